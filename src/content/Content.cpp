@@ -1,0 +1,2 @@
+// Content loading lands here.
+namespace vantor {}

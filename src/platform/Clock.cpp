@@ -1,0 +1,16 @@
+#include "platform/Clock.h"
+
+namespace vantor {
+
+int64_t LocalDateTime::DayNumber() const {
+  // Howard Hinnant's days_from_civil.
+  int64_t y = year - (month <= 2 ? 1 : 0);
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yoe = y - era * 400;
+  int64_t m = month;
+  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+}  // namespace vantor

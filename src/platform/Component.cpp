@@ -1,0 +1,25 @@
+#include "platform/Component.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+Scene& Component::scene() const { return owner_->scene(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled && owner_ && owner_->activeInHierarchy() && !owner_->IsTemplate();
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
+  hasRoutines_ = true;
+  return scene().routines().Start(std::move(routine), refId(), scene().time().time);
+}
+
+void Component::StopRoutine(RoutineId id) { scene().routines().Stop(id); }
+
+void Component::StopAllRoutines() {
+  if (hasRoutines_) scene().routines().StopAllOwnedBy(refId());
+}
+
+}  // namespace vantor

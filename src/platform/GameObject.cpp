@@ -1,0 +1,115 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+GameObject::GameObject(Scene& scene, std::string name, int32_t instanceId, bool isTemplate)
+    : scene_(&scene), name_(std::move(name)), instanceId_(instanceId), template_(isTemplate) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (!template_) scene_->Register(ref);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = activeSelf_ && parentActive;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (!template_) {
+      for (auto& c : components_) {
+        if (!c->enabled) continue;
+        if (now) {
+          c->OnEnable();
+        } else {
+          c->StopAllRoutines();
+          c->OnDisable();
+        }
+      }
+    }
+  }
+  for (GameObject* child : children_) child->RefreshActive(activeInHierarchy_);
+}
+
+Vec3 GameObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+
+Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale().Scale(localScale) : localScale; }
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  Vec3 p = Rotation() * local.Scale(LossyScale()) + Position();
+  return p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 s = LossyScale();
+  Vec3 l = Rotation().Inverse() * (world - Position());
+  return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};
+}
+
+void GameObject::SetPosition(Vec3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
+
+void GameObject::SetRotation(Quat world) {
+  localRotation = parent_ ? parent_->Rotation().Inverse() * world : world;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
+  if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(*this))) return;
+  Vec3 pos = Position();
+  Quat rot = Rotation();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    SetPosition(pos);
+    SetRotation(rot);
+  }
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  scene_->physics().BodiesChanged();
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (GameObject* c : at->children_)
+      if (c->name_ == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(at);
+}
+
+bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
+  for (const GameObject* o = parent_; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+}  // namespace vantor

@@ -1,0 +1,103 @@
+#pragma once
+// Generation-checked references to scene objects and components.
+//
+// Every live GameObject and Component holds one slot of a process-wide table for as long as it
+// exists. A Ref<T> remembers the slot and the slot's generation when it was taken; freeing the slot
+// (at the end of the frame in which the object was destroyed) bumps the generation, so every Ref
+// to it reads empty from then on. A Ref never keeps its object alive.
+//
+// Main thread only, like everything in the scene.
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vantor {
+
+struct RefId {
+  uint32_t slot = 0;  // 0: no object
+  uint32_t generation = 0;
+  constexpr bool operator==(const RefId&) const = default;
+};
+
+class RefTable {
+ public:
+  static RefId Acquire();
+  static void Release(RefId id);
+  static bool Alive(RefId id) {
+    return id.slot != 0 && id.slot < generations_.size() && generations_[id.slot] == id.generation;
+  }
+  // Number of slots in use, for leak checks in tests.
+  static size_t LiveCount() { return generations_.size() - 1 - free_.size(); }
+
+ private:
+  static inline std::vector<uint32_t> generations_{0};  // slot 0 is never handed out
+  static inline std::vector<uint32_t> free_;
+};
+
+// What GameObject and Component share: the identity a Ref points at.
+class SceneEntity {
+ public:
+  SceneEntity() : refId_(RefTable::Acquire()) {}
+  // A copy is a new entity: templates are copied into fresh objects.
+  SceneEntity(const SceneEntity&) : refId_(RefTable::Acquire()) {}
+  SceneEntity& operator=(const SceneEntity&) { return *this; }
+  virtual ~SceneEntity() { RefTable::Release(refId_); }
+  RefId refId() const { return refId_; }
+
+ private:
+  RefId refId_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  // From anything that is a SceneEntity and a T (a component seen through one of its interfaces).
+  template <class U>
+    requires std::convertible_to<U*, T*> && std::derived_from<U, SceneEntity>
+  Ref(U* p) : ptr_(p), id_(p ? static_cast<const SceneEntity*>(p)->refId() : RefId{}) {}
+  template <class U>
+    requires std::convertible_to<U*, T*>
+  Ref(const Ref<U>& o) : ptr_(o.ptr_), id_(o.id_) {}
+
+  // The object, or nullptr once it has been destroyed.
+  T* get() const { return RefTable::Alive(id_) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+  // Two references are equal when they name the same live object; all empty ones are equal.
+  template <class U>
+  bool operator==(const Ref<U>& o) const {
+    return get() == o.get();
+  }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+  // Cross-cast to another class or interface of the same object.
+  template <class U>
+  Ref<U> As() const {
+    Ref<U> r;
+    if (T* p = get()) {
+      if (U* u = dynamic_cast<U*>(p)) {
+        r.ptr_ = u;
+        r.id_ = id_;
+      }
+    }
+    return r;
+  }
+
+  RefId id() const { return id_; }
+  void Reset() { *this = Ref(); }
+
+ private:
+  template <class U>
+  friend class Ref;
+  friend class CloneMap;
+  T* ptr_ = nullptr;
+  RefId id_;
+};
+
+}  // namespace vantor

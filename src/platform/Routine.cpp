@@ -1,0 +1,100 @@
+#include "platform/Routine.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineId RoutineScheduler::Start(Routine routine, RefId owner, double now) {
+  now_ = now;
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  uint64_t id = nextId_++;
+  h.promise().scheduler = this;
+  h.promise().id = id;
+  ++entries_;
+  Run(h, id, owner);
+  return RoutineId{id};
+}
+
+void RoutineScheduler::Run(Routine::Handle h, uint64_t id, RefId owner) {
+  running_.push_back({id, owner, h});
+  h.resume();
+  Running done = running_.back();
+  running_.pop_back();
+  if (h.done() || done.cancel) {
+    // A routine stopped while it ran may have queued its next wait; drop that entry.
+    if (done.cancel) {
+      for (auto& w : heap_)
+        if (w.id == id) w.handle = {};
+    }
+    h.destroy();
+    --entries_;
+  }
+}
+
+void RoutineScheduler::Suspend(Routine::Handle h, double delaySeconds) {
+  const Running& r = running_.back();
+  if (r.cancel) return;  // Run() destroys it when it returns
+  Waiting w{now_ + std::max(0.0, delaySeconds), serial_++, r.id, h, r.owner};
+  heap_.push_back(w);
+  std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+void RoutineScheduler::ResumeDue(double now) {
+  now_ = now;
+  // Take every routine due now before resuming any, so that a routine that waits again (even for
+  // zero seconds) is not resumed twice in one step.
+  due_.clear();
+  while (!heap_.empty() && heap_.front().due <= now) {
+    std::pop_heap(heap_.begin(), heap_.end(), Later);
+    due_.push_back(heap_.back());
+    heap_.pop_back();
+  }
+  for (size_t i = 0; i < due_.size(); ++i) {
+    Waiting w = due_[i];
+    if (!w.handle) continue;  // stopped while it was due
+    if (!RefTable::Alive(w.owner)) {
+      Drop(w);
+      continue;
+    }
+    Run(w.handle, w.id, w.owner);
+  }
+  due_.clear();
+}
+
+void RoutineScheduler::Drop(Waiting& w) {
+  if (!w.handle) return;
+  w.handle.destroy();
+  w.handle = {};
+  --entries_;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  for (auto& r : running_)
+    if (r.id == id.value) r.cancel = true;
+  for (auto& w : heap_)
+    if (w.id == id.value) Drop(w);
+  for (auto& w : due_)
+    if (w.id == id.value) Drop(w);
+}
+
+void RoutineScheduler::StopAllOwnedBy(RefId owner) {
+  for (auto& r : running_)
+    if (r.owner == owner) r.cancel = true;
+  for (auto& w : heap_)
+    if (w.owner == owner) Drop(w);
+  for (auto& w : due_)
+    if (w.owner == owner) Drop(w);
+}
+
+void RoutineScheduler::Clear() {
+  for (auto& r : running_) r.cancel = true;
+  for (auto& w : heap_) Drop(w);
+  for (auto& w : due_) Drop(w);
+  heap_.clear();
+  due_.clear();
+}
+
+}  // namespace vantor

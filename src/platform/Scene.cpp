@@ -1,0 +1,301 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Http.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+
+Scene::Scene(Platform& platform, SceneSettings settings)
+    : platform_(platform),
+      settings_(settings),
+      physics_(std::make_unique<PhysicsWorld>(settings.triggerCellSize)),
+      ui_(std::make_unique<UiSystem>()),
+      navigation_(std::make_unique<StraightLineNavigation>()) {
+  time_.fixedDeltaTime = settings.fixedDeltaTime;
+}
+
+Scene::~Scene() { DestroyAll(); }
+
+void Scene::DestroyAll() {
+  tearingDown_ = true;
+  routines_.Clear();
+  for (auto& o : objects_) o->destroyed_ = true;
+  // Everyone hears of the end while every reference still reads; then all is freed at once.
+  for (Component* c : components_) {
+    c->destroyed_ = true;
+    c->OnDestroy();
+  }
+  for (Component* c : components_) c->EngineDetach();
+  components_.clear();
+  pendingStart_.clear();
+  deferredAwake_.clear();
+  destroyObjects_.clear();
+  destroyComponents_.clear();
+  objects_.clear();
+  templates_.clear();
+}
+
+GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), nextInstanceId_++, isTemplate));
+  GameObject& o = *owned;
+  (isTemplate ? templates_ : objects_).push_back(std::move(owned));
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return o;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent && !parent->IsTemplate() ? parent : nullptr, false);
+}
+
+GameObject& Scene::CreateTemplate(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent && parent->IsTemplate() ? parent : nullptr, true);
+}
+
+void Scene::Register(Component& c) {
+  components_.push_back(&c);
+  pendingStart_.push_back(&c);
+  c.EngineAttach();
+  if (deferAwake_)
+    deferredAwake_.push_back(&c);
+  else
+    c.Awake();
+}
+
+GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, CloneMap& map,
+                            std::vector<Component*>& copied) {
+  GameObject& o = NewObject(original.name_, parent, false);
+  map.Add(original, o);
+  o.tag_ = original.tag_;
+  o.activeSelf_ = original.activeSelf_;
+  o.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  o.localPosition = original.localPosition;
+  o.localRotation = original.localRotation;
+  o.localScale = original.localScale;
+  for (const auto& c : original.components_) {
+    std::unique_ptr<Component> copy = c->Clone();
+    copy->owner_ = &o;
+    copy->started_ = false;
+    copy->destroyed_ = false;
+    copy->hasRoutines_ = false;
+    map.Add(*c, *copy);
+    copied.push_back(copy.get());
+    o.components_.push_back(std::move(copy));
+  }
+  for (const GameObject* child : original.children_) CopyTree(*child, &o, map, copied);
+  return o;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+  CloneMap map;
+  std::vector<Component*> copied;
+  GameObject& root = CopyTree(original, parent && !parent->IsTemplate() ? parent : nullptr, map, copied);
+  for (Component* c : copied) c->RemapRefs(map);
+  for (Component* c : copied) Register(*c);
+  physics_->BodiesChanged();
+  return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  CloneMap map;
+  std::vector<Component*> copied;
+  GameObject& root = CopyTree(original, parent && !parent->IsTemplate() ? parent : nullptr, map, copied);
+  root.SetPosition(position);
+  root.SetRotation(rotation);
+  for (Component* c : copied) c->RemapRefs(map);
+  for (Component* c : copied) Register(*c);
+  physics_->BodiesChanged();
+  return root;
+}
+
+void Scene::Build(const std::function<void()>& build) {
+  bool outer = !deferAwake_;
+  deferAwake_ = true;
+  build();
+  if (!outer) return;
+  deferAwake_ = false;
+  // An Awake may create more objects; those wake inside their own creating call.
+  std::vector<Component*> waking;
+  waking.swap(deferredAwake_);
+  for (Component* c : waking)
+    if (!c->destroyed_) c->Awake();
+}
+
+void Scene::MarkDestroyed(GameObject& o) {
+  if (o.destroyed_) return;
+  o.destroyed_ = true;
+  for (auto& c : o.components_) c->destroyed_ = true;
+  for (GameObject* child : o.children_) MarkDestroyed(*child);
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.IsTemplate() || object.destroyed_ || tearingDown_) return;
+  MarkDestroyed(object);
+  destroyObjects_.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyed_ || !component.owner_ || component.owner_->IsTemplate() || tearingDown_) return;
+  component.destroyed_ = true;
+  destroyComponents_.push_back(&component);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+void Scene::SetNavigation(std::unique_ptr<NavigationService> navigation) {
+  // Agents already walking move over to the new service.
+  std::vector<NavAgent*> agents;
+  for (Component* c : components_)
+    if (auto* a = dynamic_cast<NavAgent*>(c)) {
+      navigation_->RemoveAgent(*a);
+      agents.push_back(a);
+    }
+  navigation_ = std::move(navigation);
+  for (NavAgent* a : agents) navigation_->AddAgent(*a);
+}
+
+Camera* Scene::mainCamera() const {
+  if (Camera* c = mainCamera_.get()) return c;
+  if (GameObject* o = FindWithTag("MainCamera")) return o->GetComponent<Camera>();
+  return nullptr;
+}
+
+void Scene::SetMainCamera(Camera* camera) { mainCamera_ = Ref<Camera>(camera); }
+
+void Scene::Frame(float deltaTime) {
+  if (deltaTime < 0) deltaTime = 0;
+  time_.deltaTime = deltaTime;
+  time_.time += deltaTime;
+  ++time_.frameCount;
+
+  // The small tolerance keeps a frame of exactly one fixed step from sometimes running none.
+  const double step = settings_.fixedDeltaTime;
+  fixedAccumulator_ += deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-7 >= step && steps < settings_.maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= step;
+    time_.fixedTime += step;
+    ++time_.fixedStepCount;
+    RunFixedStep();
+    ++steps;
+  }
+  if (steps == settings_.maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+  DeliverPointer();
+  RunStarts();
+  RunUpdates();
+  navigation_->Step(deltaTime);
+  if (platform_.http) platform_.http->Poll();
+  routines_.ResumeDue(time_.time);
+  FlushDestroyed();
+  platform_.input.EndFrame();
+}
+
+void Scene::RunFixedStep() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+  }
+  physics_->Step();
+}
+
+void Scene::DeliverPointer() {
+  if (!platform_.input.GetMouseButtonDown(0)) return;
+  Camera* camera = mainCamera();
+  if (!camera) return;
+  auto hit = physics_->Raycast(camera->ScreenPointToRay(platform_.input.pointerPosition), camera->farClip);
+  if (!hit) return;
+  GameObject& target = hit->collider->gameObject();
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    Component* c = target.components_[i].get();
+    if (c->IsActiveAndEnabled()) c->OnPointerDown();
+  }
+}
+
+void Scene::RunStarts() {
+  // Components that are inactive now wait in the list until they are first active.
+  size_t kept = 0;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->destroyed_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      pendingStart_[kept++] = c;
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.resize(kept);
+}
+
+void Scene::RunUpdates() {
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::FlushDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is left to free.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<GameObject*> objects;
+    objects.swap(destroyObjects_);
+    std::vector<Component*> loose;
+    loose.swap(destroyComponents_);
+
+    // Everything dying in this round, in scene order.
+    std::vector<Component*> dying;
+    for (Component* c : components_)
+      if (c->destroyed_) dying.push_back(c);
+    for (Component* c : dying) c->OnDestroy();
+    for (Component* c : dying) {
+      if (c->hasRoutines_) routines_.StopAllOwnedBy(c->refId());
+      c->EngineDetach();
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+
+    for (Component* c : loose) {
+      if (c->owner_->destroyed_) continue;  // freed with its object below
+      auto& list = c->owner_->components_;
+      list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+    }
+    for (GameObject* o : objects) {
+      if (o->parent_ && !o->parent_->destroyed_) {
+        auto& siblings = o->parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+      }
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    physics_->BodiesChanged();
+  }
+}
+
+}  // namespace vantor

@@ -1,0 +1,150 @@
+#pragma once
+// The scene: owns every object, runs the frame, and holds the per-scene engine systems.
+//
+// Each Frame(dt) runs, in this order:
+//   1. as many fixed steps as the elapsed time calls for (SceneSettings::fixedDeltaTime each, at
+//      most maxFixedStepsPerFrame): every started component's FixedUpdate, then the trigger
+//      contacts of that step (begin, stay, end);
+//   2. pointer input: a primary press this frame is delivered as OnPointerDown to the object whose
+//      collider is under the pointer, seen from the main camera;
+//   3. Start of components created since the last frame;
+//   4. Update of every started component, in scene order (creation order); then the walkers move;
+//   5. timed routines whose wait is over;
+//   6. end of frame: objects and components destroyed during the frame are freed, and every Ref to
+//      them reads empty from here on.
+//
+// Scene time advances by dt at the start of each frame. Nothing in the scene reads the wall clock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace vantor {
+
+struct Platform;
+class PhysicsWorld;
+class UiSystem;
+class NavigationService;
+class Camera;
+
+struct SceneSettings {
+  float fixedDeltaTime = 0.02f;  // seconds per fixed step (50 per second)
+  int maxFixedStepsPerFrame = 8;  // a long frame drops the backlog beyond this
+  float triggerCellSize = 8.0f;  // metres; the broad phase's grid cell
+};
+
+struct SceneTime {
+  double time = 0;            // seconds since the scene began, advanced per frame
+  float deltaTime = 0;        // this frame's duration
+  float fixedDeltaTime = 0.02f;
+  double fixedTime = 0;       // time of the current or last fixed step
+  uint64_t frameCount = 0;
+  uint64_t fixedStepCount = 0;
+};
+
+class Scene {
+ public:
+  explicit Scene(Platform& platform, SceneSettings settings = {});
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Destroys every object (OnDestroy runs), so that singletons and references of this scene read
+  // empty and the next scene starts clean.
+  ~Scene();
+
+  Platform& platform() const { return platform_; }
+  const SceneTime& time() const { return time_; }
+  const SceneSettings& settings() const { return settings_; }
+
+  // A live root object (or child of `parent`).
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // A template object: never updated, found, touched or drawn; only copied by Instantiate.
+  GameObject& CreateTemplate(std::string name, GameObject* parent = nullptr);
+  // A deep copy of `original` and its children, components and field values, as a live object at
+  // a world position and rotation under `parent`. References inside the copied tree are re-pointed
+  // at the copies. Every copied component's Awake runs before this returns.
+  GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // The same, keeping the original's local pose under the new parent.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+  // Asks for destruction at the end of this frame (with all children). Asking twice is harmless.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // Runs `build` with every Awake held back until it returns; then they run in creation order.
+  // This is how a whole scene is laid out before any object looks for another.
+  void Build(const std::function<void()>& build);
+
+  // The first live object with this name that is active in the hierarchy, in scene order.
+  GameObject* Find(std::string_view name) const;
+  // Every live active object with this tag, in scene order.
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_)
+      if (o->activeInHierarchy())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // All live objects in scene order (templates excluded).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  void Frame(float deltaTime);
+
+  PhysicsWorld& physics() const { return *physics_; }
+  UiSystem& ui() const { return *ui_; }
+  NavigationService& navigation() const { return *navigation_; }
+  void SetNavigation(std::unique_ptr<NavigationService> navigation);
+  RoutineScheduler& routines() { return routines_; }
+
+  // The camera through which the pointer sees the world (the one tagged "MainCamera" by default).
+  Camera* mainCamera() const;
+  void SetMainCamera(Camera* camera);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
+  GameObject& CopyTree(const GameObject& original, GameObject* parent, CloneMap& map,
+                       std::vector<Component*>& copied);
+  void Register(Component& c);
+  void MarkDestroyed(GameObject& o);
+  void RunFixedStep();
+  void DeliverPointer();
+  void RunStarts();
+  void RunUpdates();
+  void FlushDestroyed();
+  void DestroyAll();
+
+  Platform& platform_;
+  SceneSettings settings_;
+  SceneTime time_;
+  double fixedAccumulator_ = 0;
+  int32_t nextInstanceId_ = 1;
+  bool deferAwake_ = false;
+  bool tearingDown_ = false;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Component*> components_;   // live, in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> deferredAwake_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<NavigationService> navigation_;
+  RoutineScheduler routines_;
+  Ref<Camera> mainCamera_;
+};
+
+}  // namespace vantor
