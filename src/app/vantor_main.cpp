@@ -1,1 +1,59 @@
-int main() { return 0; }
+// The game. Until the window exists it runs the colony headless in real time and prints the
+// ledger once per game minute.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "app/ColonyRunner.h"
+
+using namespace vantor;
+
+int main(int argc, char** argv) {
+  RunnerOptions options;
+  options.realTime = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--fast") {
+      options.realTime = false;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      std::puts("usage: vantor [--data DIR] [--save-dir DIR] [--seed N] [--seconds N] [--fast]");
+      return 0;
+    }
+    std::string error = i + 1 < argc ? ParseRunnerOption(options, arg, argv[++i]) : arg + ": expected a value";
+    if (!error.empty()) {
+      std::fprintf(stderr, "vantor: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  ColonyRunner runner(options);
+  if (!runner.error().empty()) {
+    std::fprintf(stderr, "vantor: cannot start: %s\n", runner.error().c_str());
+    return 1;
+  }
+  std::printf("Vantor colony running headless (Ctrl-C to stop).\n%s\n", LedgerLine(0).c_str());
+  std::fflush(stdout);
+  auto next = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(ColonyRunner::kStep));
+  int64_t lastMinute = 0;
+  const int64_t steps = ColonyRunner::StepsFor(options.seconds);
+  for (int64_t done = 0; options.seconds <= 0 || done < steps; ++done) {
+    runner.Step();
+    // The play clock is the colony's own; the ledger is printed as each game minute ends.
+    int64_t minute = static_cast<int64_t>(runner.seconds()) / 60;
+    if (minute != lastMinute) {
+      lastMinute = minute;
+      std::printf("%s\n", LedgerLine(static_cast<int64_t>(runner.seconds())).c_str());
+      std::fflush(stdout);
+    }
+    if (options.realTime) {
+      next += frame;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return 0;
+}

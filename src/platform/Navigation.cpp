@@ -1,6 +1,7 @@
 #include "platform/Navigation.h"
 
 #include "platform/GameObject.h"
+#include "platform/NavGeometry.h"
 #include "platform/Scene.h"
 
 namespace vantor {
@@ -24,6 +25,9 @@ void NavAgent::EngineAttach() { scene().navigation().AddAgent(*this); }
 void NavAgent::EngineDetach() {
   if (serviceIndex_ != UINT32_MAX) scene().navigation().RemoveAgent(*this);
 }
+
+void NavGeometry::EngineAttach() { scene().navigation().GeometryAttached(*this); }
+void NavGeometry::EngineDetach() { scene().navigation().GeometryDetached(*this); }
 
 void StraightLineNavigation::AddAgent(NavAgent& agent) {
   IndexOf(agent) = static_cast<uint32_t>(agents_.size());

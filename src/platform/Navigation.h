@@ -14,6 +14,7 @@
 namespace vantor {
 
 class NavigationService;
+class NavGeometry;
 
 class NavAgent : public ComponentOf<NavAgent> {
  public:
@@ -51,6 +52,11 @@ class NavigationService {
   virtual void Step(float dt) = 0;
   // Something that blocks walking was added, moved or removed.
   virtual void Rescan() = 0;
+  // Ground or a footprint (NavGeometry.h) joined or is leaving a live object. A service that builds
+  // a mesh keeps the component to read at its next build or Rescan; the component stays valid until
+  // GeometryDetached. Services without a mesh ignore both.
+  virtual void GeometryAttached(NavGeometry&) {}
+  virtual void GeometryDetached(NavGeometry&) {}
 
  protected:
   static void SetVelocity(NavAgent& a, Vec3 v) { a.velocity_ = v; }

@@ -1,0 +1,55 @@
+#pragma once
+// Runs the colony without a window: loads the content, builds the colony scene and steps it at
+// the fixed rate. Shared by the game executable (until its window exists) and vantor-sim.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/ColonyScene.h"
+#include "content/GameContent.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+struct RunnerOptions {
+  std::string dataDir = VANTOR_DATA_DIR;
+  std::string saveDir;  // the persistent data folder; empty: a folder under the user's data home
+  uint64_t seed = 1;
+  double seconds = 0;   // game seconds to run; 0 = until stopped
+  bool realTime = false;
+};
+
+class ColonyRunner {
+ public:
+  // Loads the content; on failure `error()` says what and where, and nothing else works.
+  explicit ColonyRunner(const RunnerOptions& options);
+  const std::string& error() const { return error_; }
+
+  Scene& scene() { return *scene_; }
+  HeadlessPlatform& platform() { return *platform_; }
+  // Advances one fixed step's worth of game time.
+  void Step();
+  // Game seconds stepped so far, counted in whole steps so that minutes fall where they should.
+  double seconds() const { return static_cast<double>(steps_) * 0.02; }
+  static constexpr float kStep = 0.02f;
+  // Fixed steps in that many game seconds.
+  static int64_t StepsFor(double seconds) { return static_cast<int64_t>(seconds / 0.02 + 0.5); }
+
+ private:
+  std::unique_ptr<HeadlessPlatform> platform_;
+  GameContent content_;
+  std::unique_ptr<Scene> scene_;
+  std::string error_;
+  int64_t steps_ = 0;
+};
+
+// One line with the elapsed game time, every resource amount and the capacities.
+std::string LedgerLine(int64_t seconds);
+
+// Parses "--name value" options shared by the executables; returns an error message or empty.
+std::string ParseRunnerOption(RunnerOptions& options, const std::string& name, const std::string& value);
+
+}  // namespace vantor

@@ -1,0 +1,108 @@
+#include "content/ColonyScene.h"
+
+#include "core/OrvGlobalSprite.h"
+#include "core/VantorBuildings.h"
+#include "core/VantorConsumables.h"
+#include "core/VantorExtensions.h"
+#include "core/VantorManager.h"
+#include "engagement/LumoAudioController.h"
+#include "engagement/LumoItemToast.h"
+#include "engagement/LumoToast.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+namespace {
+
+void BuildAudio(Scene& scene, const GameContent& content, ColonyScene& out) {
+  GameObject& audio = scene.CreateObject("Audio");
+  auto& controller = audio.AddComponent<LumoAudioController>();
+  controller.audioController = &scene.platform().mixer;
+  for (size_t i = 0; i < content.cueClips.size(); ++i) {
+    GameObject& cue = scene.CreateObject("cue " + std::to_string(i), &audio);
+    auto& source = cue.AddComponent<AudioSource>();
+    source.clip = content.cueClips[i];
+    controller.allAudio.push_back(Ref<AudioSource>(&source));
+  }
+  GameObject& music = scene.CreateObject("music", &audio);
+  auto& source = music.AddComponent<AudioSource>();
+  source.clip = content.musicClip;
+  source.loop = true;
+  source.mixerLevel = "MusicVolume";
+  controller.gameMusic = Ref<AudioSource>(&source);
+  out.audio = &audio;
+}
+
+void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
+  const Screen& screen = scene.platform().screen;
+  GameObject& ui = scene.CreateObject("Interface");
+  GameObject& container = scene.CreateObject("Toasts", &ui);
+  auto& stack = container.AddComponent<Panel>();
+  stack.rect = {static_cast<float>(screen.width) * 0.5f - 200, 60, 400, 0};
+  stack.background.a = 0;
+  stack.raycastTarget = false;
+
+  // One toast: a panel with its message, closed with the click cue when tapped.
+  GameObject& toast = scene.CreateTemplate("toast");
+  auto& panel = toast.AddComponent<Panel>();
+  panel.rect = {0, 0, 400, 44};
+  auto& item = toast.AddComponent<LumoItemToast>();
+  item.timeShowing = content.toastSeconds;
+  auto& tap = toast.AddComponent<Button>();
+  tap.rect = panel.rect;
+  tap.onClick.BindCall(item, [](LumoItemToast& t) { t.CloseToast(true); });
+  GameObject& text = scene.CreateTemplate("message", &toast);
+  auto& label = text.AddComponent<Label>();
+  label.rect = {12, 10, 376, 24};
+  item.textMessage = Ref<Label>(&label);
+
+  auto& service = ui.AddComponent<LumoToast>();
+  service.templateItemToast = Ref<GameObject>(&toast);
+  service.parentToast = Ref<GameObject>(&container);
+  out.interface = &ui;
+}
+
+}  // namespace
+
+ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
+  ColonyScene out;
+  scene.Build([&] {
+    GameObject& manager = scene.CreateObject("GameManager");
+    auto& consumables = manager.AddComponent<VantorConsumables>();
+    consumables.consumables = content.resources;
+    auto& buildings = manager.AddComponent<VantorBuildings>();
+    buildings.buildings = content.buildings;
+    auto& extensions = manager.AddComponent<VantorExtensions>();
+    extensions.extensions = content.extensions;
+    auto& sprites = manager.AddComponent<OrvGlobalSprite>();
+    sprites.placeBlue = content.markerChosen;
+    sprites.placeRed = content.markerInactive;
+    sprites.placeGray = content.markerNotChosen;
+    auto& state = manager.AddComponent<VantorManager>();
+    state.bonusMaxStorage = content.bonusMaxStorage;
+    out.manager = &manager;
+
+    BuildAudio(scene, content, out);
+    BuildToasts(scene, content, out);
+
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    camera.localPosition = {200, 40, 160};
+    camera.localRotation = Quat::Euler(50, 0, 0);
+    out.camera = &camera;
+
+    GameObject& ground = scene.CreateObject("Ground");
+    ground.SetTag("Ground");
+    auto& box = ground.AddComponent<BoxCollider>();
+    box.size = {400, 1, 400};
+    box.center = {0, -0.5f, 0};
+    ground.localPosition = {200, 0, 200};
+    out.ground = &ground;
+  });
+  return out;
+}
+
+}  // namespace vantor

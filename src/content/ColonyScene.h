@@ -1,0 +1,20 @@
+#pragma once
+// Lays out the colony scene from the loaded content: the game-state singleton and the catalogs,
+// the sound cues, the toast service, the markers, the camera and the ground.
+
+#include "content/GameContent.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+struct ColonyScene {
+  GameObject* manager = nullptr;  // holds VantorManager and the catalogs
+  GameObject* audio = nullptr;
+  GameObject* interface = nullptr;  // root of the on-screen widgets
+  GameObject* camera = nullptr;
+  GameObject* ground = nullptr;
+};
+
+ColonyScene BuildColonyScene(Scene& scene, const GameContent& content);
+
+}  // namespace vantor

@@ -1,2 +1,0 @@
-// Content loading lands here.
-namespace vantor {}

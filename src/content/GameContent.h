@@ -1,0 +1,39 @@
+#pragma once
+// Everything the game reads from data/ at start-up, checked as a whole. Loading fills the
+// platform's sprite atlas and translation table and keeps the descriptions that every colony
+// scene copies into its catalogs. A bad file stops the start with a ContentError naming the file,
+// the place and what was expected.
+
+#include <string>
+#include <vector>
+
+#include "core/VantorDataBuilding.h"
+#include "core/VantorDataConsumable.h"
+#include "core/VantorDataExtension.h"
+#include "platform/Platform.h"
+
+namespace vantor {
+
+struct GameContent {
+  std::string dataDir;
+  std::vector<VantorDataConsumable> resources;  // `total` holds the starting amount
+  std::vector<VantorDataBuilding> buildings;    // templates are attached by the colony scene
+  std::vector<VantorDataExtension> extensions;
+  int32_t bonusMaxStorage = 0;
+  int32_t toastSeconds = 5;
+  const Sprite* markerChosen = nullptr;
+  const Sprite* markerInactive = nullptr;
+  const Sprite* markerNotChosen = nullptr;
+  std::vector<std::string> cueClips;  // one clip per sound cue, in cue order
+  std::string musicClip;
+};
+
+// Throws ContentError.
+GameContent LoadGameContent(Platform& platform, const std::string& dataDir);
+// The same, as a message instead of an exception: empty on success.
+std::string TryLoadGameContent(Platform& platform, const std::string& dataDir, GameContent& out);
+
+// The languages every term must have.
+inline const std::vector<std::string> kLanguages = {"English (United States)", "Indonesian"};
+
+}  // namespace vantor

@@ -1,0 +1,101 @@
+#pragma once
+// The colony's game state: the resource ledger, storage and worker capacity, class points, play
+// time, and the registries of live workers, buildings and extensions. A scene singleton.
+//
+// Amounts live in the resource catalog's records (VantorDataConsumable::total); the ledger below is
+// the only way the game changes them. Every fixed step recomputes the capacities from the
+// registered buildings and exchanges 1000 Trash for 1 CloudCredit.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/VantorConstant.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Sprite.h"
+
+namespace vantor {
+
+class VantorWorker;
+class VantorIBuilding;
+class VantorIExtension;
+struct VantorDataConsumable;
+
+class VantorManager : public ComponentOf<VantorManager> {
+ public:
+  static inline Ref<VantorManager> current;
+
+  int32_t classPointExperiences = 0;
+  int64_t gameTime = 0;     // seconds of play
+  int64_t dailyReward = 0;  // the daily rewards' state, kept as it is
+  Vec3 backupTargetPosition;  // a point the camera jumps to once; (0,0,0) = none
+  bool theFirst = false;      // a fresh colony (no save restored, tutorial not finished)
+  Ref<GameObject> effectWorking;  // template of the effect shown at busy job places
+  int32_t maxStorage = 0;
+  int32_t currentStorage = 0;
+  int32_t maxWorker = 0;
+  int32_t bonusMaxStorage = 0;  // fixed storage on top of the buildings'
+  Ref<GameObject> parentBuilding;  // parent of restored buildings and extensions
+  Ref<GameObject> parentWorker;    // parent of restored workers
+  Ref<GameObject> workerTemplate;
+  std::vector<int32_t> tasksFinished;  // ids of finished class tasks
+  // Live members in order of registration (the order they are saved in).
+  std::vector<Ref<VantorWorker>> workers;
+  std::vector<Ref<VantorIBuilding>> buildings;
+  std::vector<Ref<VantorIExtension>> extensions;
+
+  void Awake() override;
+  void FixedUpdate() override;
+
+  // --- The ledger. Unknown kinds are ignored; nothing is refused.
+  void AddResource(TypeConsumable kind, int32_t amount);
+  void SubResource(TypeConsumable kind, int32_t amount);  // may go below zero
+  int32_t GetDataResource(TypeConsumable kind) const;
+  void SetDataResource(TypeConsumable kind, int32_t value);  // restore only: no storage rule
+  bool AvailabelStorage() const { return currentStorage < maxStorage; }
+  void UpdateCurrentStorage();
+  void UpdateMaxWorkerAndStorage();
+  bool CheckTargetResource(TypeConsumable kind) const;  // unlocked by class points
+  int32_t GetTotalWorkersHaveRestArea() const;
+  std::string FormatTime() const { return FormatTime(gameTime); }
+  static std::string FormatTime(int64_t seconds);
+  void HideUITools();
+
+  // --- Catalog lookups: the first record of the kind, or the empty default.
+  std::string GetName(TypeConsumable kind) const;
+  std::string GetName(TypeExtension kind) const;
+  std::string GetName(TypeBuilding kind) const;
+  std::string GetDescription(TypeConsumable kind) const;
+  std::string GetDescription(TypeExtension kind) const;
+  std::string GetDescription(TypeBuilding kind) const;
+  const Sprite* GetIcon(TypeConsumable kind) const;
+  const Sprite* GetIcon(TypeExtension kind) const;
+  const Sprite* GetIcon(TypeBuilding kind) const;
+  GameObject* GetObject(TypeExtension kind) const;
+  GameObject* GetObject(TypeBuilding kind) const;
+  int32_t GetNeedClassPoint(TypeConsumable kind) const;
+
+  // --- Registries: members add themselves on their first frame and leave when destroyed.
+  void RegisterWorker(VantorWorker& w);
+  void UnregisterWorker(const VantorWorker& w);
+  template <class T>
+  void RegisterBuilding(T& building) {
+    buildings.push_back(Ref<VantorIBuilding>(&building));
+  }
+  void UnregisterBuilding(const SceneEntity& building);
+  template <class T>
+  void RegisterExtension(T& extension) {
+    extensions.push_back(Ref<VantorIExtension>(&extension));
+  }
+  void UnregisterExtension(const SceneEntity& extension);
+
+ private:
+  VantorDataConsumable* FirstRecord(TypeConsumable kind) const;
+  std::string Translate(const std::string& term) const;
+  void Publish(const char* parameter, int32_t value);
+};
+
+}  // namespace vantor
