@@ -1,0 +1,69 @@
+#pragma once
+// The recipe book, feeding, and the job dispatcher. A scene singleton.
+//
+// Every frame each job door that holds a worker calls LetsWorking; the dispatcher decides from the
+// worker's flags and the sites' state alone whether to send it to a site of its building, mark it
+// too tired, or walk it back. A choice reserves nothing: the site decides when the worker touches it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/VantorConstant.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace vantor {
+
+class VantorWorker;
+class VantorIBuildingExtend;
+
+// What eating one unit gives a worker.
+struct VantorEatData {
+  int32_t incrementHealth = 0;
+  int32_t incrementEnergy = 0;
+  bool canEat = true;
+};
+
+struct VantorMaterialRecipeData {
+  TypeConsumable targetResource = TypeConsumable::None;
+  int32_t quantity = 0;
+  bool CheckAvailable() const;  // the colony holds at least `quantity`
+};
+
+struct VantorRecipeData {
+  std::string name;  // a label for designers; the game does not read it
+  TypeConsumable targetResource = TypeConsumable::None;
+  TypeBuilding targetBuilding = TypeBuilding::None;
+  TypeExtension targetExtension = TypeExtension::None;
+  bool isFood = false;
+  std::optional<VantorEatData> eatData;
+  std::vector<VantorMaterialRecipeData> dataMaterials;
+  bool CheckAvailable() const;       // every material in stock (true for none)
+  bool CheckTargetResource() const;  // the product is unlocked by class points
+};
+
+class VantorRecipes : public ComponentOf<VantorRecipes> {
+ public:
+  static inline Ref<VantorRecipes> current;
+
+  Ref<GameObject> container;   // the recipe panel
+  Ref<GameObject> itemRecipe;  // template of one recipe row
+  Ref<GameObject> parentItem;  // parent of the rows
+  std::vector<VantorRecipeData> dataItemRecipes;  // the book, in book order
+  Ref<GameObject> _findWorkingArea;  // the site found by the last search
+
+  void Awake() override { current = this; }
+  void RemapRefs(CloneMap& map) override;
+
+  bool CheckRecipeAvailable(TypeConsumable product) const;
+  // Eats at most one unit of the first food in stock, in book order.
+  void EatSomething(VantorWorker& worker) const;
+  void LetsWorking(VantorWorker* worker, TypeConsumable targetResource, VantorIBuildingExtend* building);
+  void ShowUI();
+  void HideUI(bool playSound);
+};
+
+}  // namespace vantor
