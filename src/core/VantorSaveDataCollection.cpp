@@ -1,0 +1,80 @@
+#include "core/VantorSaveDataCollection.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantor {
+
+VantorSaveDataCollection::VantorSaveDataCollection(const VantorSaveDataCollection& other, int32_t tag)
+    : VantorSaveDataCollection(other) {
+  systemID = tag;
+  // A file from elsewhere may hold a camera array of another length; the game writes three.
+  setting_cameraPosition.assign(3, 0.0f);
+  std::copy_n(other.setting_cameraPosition.begin(), std::min<size_t>(3, other.setting_cameraPosition.size()),
+              setting_cameraPosition.begin());
+  game_tasksFinished.spare = game_tasksFinished.version = 0;
+  extensions.spare = extensions.version = 0;
+  buildings.spare = buildings.version = 0;
+  workers.spare = workers.version = 0;
+}
+
+namespace {
+
+bool SameFloats(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
+bool Same(const VantorExtensionSaveData& a, const VantorExtensionSaveData& b) {
+  return a.systemID == b.systemID && a.targetExtension == b.targetExtension && SameFloats(a.position, b.position) &&
+         SameFloats(a.rotation, b.rotation) && a.currentHealth == b.currentHealth && a.maxHealth == b.maxHealth;
+}
+
+bool Same(const VantorBuildingSaveData& a, const VantorBuildingSaveData& b) {
+  return a.systemID == b.systemID && a.targetBuilding == b.targetBuilding && SameFloats(a.position, b.position) &&
+         SameFloats(a.rotation, b.rotation) && a.instanceID == b.instanceID && a.currentHealth == b.currentHealth &&
+         a.maxHealth == b.maxHealth && a.targetResources == b.targetResources;
+}
+
+bool Same(const VantorWorkerData& a, const VantorWorkerData& b) {
+  return a.systemID == b.systemID && SameFloats(a.position, b.position) && SameFloats(a.rotation, b.rotation) &&
+         a.name == b.name && a.maxHealth == b.maxHealth && a.currentHealth == b.currentHealth &&
+         a.maxEnergy == b.maxEnergy && a.currentEnergy == b.currentEnergy &&
+         a.targetDoorRestArea == b.targetDoorRestArea && a.targetJob == b.targetJob;
+}
+
+template <class T>
+bool SameList(const VantorSaveList<std::shared_ptr<T>>& a, const VantorSaveList<std::shared_ptr<T>>& b) {
+  if (a.size() != b.size() || a.spare != b.spare || a.version != b.version) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!a[i] != !b[i]) return false;
+    if (a[i] && !Same(*a[i], *b[i])) return false;
+  }
+  return true;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+bool SameContent(const VantorSaveDataCollection& a, const VantorSaveDataCollection& b) {
+  return a.systemID == b.systemID && a.setting_theFirst == b.setting_theFirst &&
+         a.setting_gameTime == b.setting_gameTime && SameBits(a.setting_moveSpeed, b.setting_moveSpeed) &&
+         a.setting_canZoomView == b.setting_canZoomView && a.setting_music == b.setting_music &&
+         a.setting_audio == b.setting_audio && SameBits(a.setting_lightRotation, b.setting_lightRotation) &&
+         a.setting_targetQuality == b.setting_targetQuality &&
+         SameFloats(a.setting_cameraPosition, b.setting_cameraPosition) && a.game_classPoint == b.game_classPoint &&
+         a.game_dailyReward == b.game_dailyReward && a.game_tasksFinished == b.game_tasksFinished &&
+         a.game_tasksFinished.spare == b.game_tasksFinished.spare &&
+         a.game_tasksFinished.version == b.game_tasksFinished.version &&
+         a.resource_tokenTransaction == b.resource_tokenTransaction &&
+         a.resource_cloudCredit == b.resource_cloudCredit && a.resource_uniqueBone == b.resource_uniqueBone &&
+         a.resource_trash == b.resource_trash && a.resource_solidAsdium == b.resource_solidAsdium &&
+         a.resource_grits == b.resource_grits && a.resource_asdiumOre == b.resource_asdiumOre &&
+         a.resource_corn == b.resource_corn && a.resource_roastedCorn == b.resource_roastedCorn &&
+         a.resource_barrel == b.resource_barrel && a.resource_water == b.resource_water &&
+         a.resource_cornOil == b.resource_cornOil && a.resource_bowl == b.resource_bowl &&
+         a.resource_blackOil == b.resource_blackOil && a.resource_grape == b.resource_grape &&
+         SameList(a.extensions, b.extensions) && SameList(a.buildings, b.buildings) && SameList(a.workers, b.workers);
+}
+
+}  // namespace vantor
