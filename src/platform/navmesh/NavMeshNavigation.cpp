@@ -1,0 +1,620 @@
+#include "platform/navmesh/NavMeshNavigation.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <cmath>
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/NavGeometry.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr int kMaxPolys = 512;
+// Budget charged for a request's nearest-polygon look-ups and its straight path, in polygons.
+constexpr int kRequestCost = 40;
+constexpr float kCornerSlack = 0.25f;   // metres: an intermediate corner counts as passed this close
+constexpr float kAvoidHorizon = 1.0f;   // seconds ahead a walker looks for collisions
+constexpr float kAvoidMargin = 0.1f;    // metres kept between walkers when passing
+constexpr float kResponse = 10.0f;      // 1/s: how fast velocity follows the steering
+constexpr float kStuckSeconds = 1.5f;   // without progress before asking for a new path
+constexpr int kMaxNeighbours = 12;
+constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
+const float kNearExtents[3] = {1.5f, 2.0f, 1.5f};
+const float kFarExtents[3] = {16.0f, 4.0f, 16.0f};
+const float kHugeExtents[3] = {64.0f, 8.0f, 64.0f};
+
+float FlatDistance(Vec3 a, Vec3 b) {
+  float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+bool SameBox(const NavBox& a, const NavBox& b) {
+  return a.center == b.center && a.halfExtents == b.halfExtents && a.yawRadians == b.yawRadians;
+}
+
+// Whether the segment a-b on the ground meets the rectangle [mn, mx].
+bool SegmentHitsRect(float ax, float az, float bx, float bz, const float mn[2], const float mx[2]) {
+  float t0 = 0, t1 = 1;
+  const float d[2] = {bx - ax, bz - az}, o[2] = {ax, az};
+  for (int k = 0; k < 2; ++k) {
+    if (std::fabs(d[k]) < 1e-9f) {
+      if (o[k] < mn[k] || o[k] > mx[k]) return false;
+      continue;
+    }
+    float ta = (mn[k] - o[k]) / d[k], tb = (mx[k] - o[k]) / d[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NavMeshNavigation::NavMeshNavigation(Scene& scene, NavMeshSettings settings)
+    : scene_(scene),
+      settings_(settings),
+      mesh_(settings),
+      filter_(std::make_unique<dtQueryFilter>()),
+      polys_(kMaxPolys),
+      straight_((kMaxCorners + 1) * 3) {
+  query_ = dtAllocNavMeshQuery();
+  for (const auto& o : scene_.objects())
+    for (const auto& c : o->components())
+      if (auto* g = dynamic_cast<NavGeometry*>(c.get())) GeometryAttached(*g);
+  if (!surfaces_.empty()) FullBuild();
+}
+
+NavMeshNavigation::~NavMeshNavigation() {
+  for (Walker& w : walkers_) IndexOf(*w.agent) = UINT32_MAX;
+  dtFreeNavMeshQuery(query_);
+}
+
+// --- geometry
+
+void NavMeshNavigation::GeometryAttached(NavGeometry& geometry) {
+  if (auto* s = dynamic_cast<NavSurface*>(&geometry)) {
+    surfaces_.push_back(s);
+    surfacesDirty_ = true;
+  } else if (auto* o = dynamic_cast<NavObstacle*>(&geometry)) {
+    obstacles_.push_back({o, {}, -1});
+  }
+}
+
+void NavMeshNavigation::GeometryDetached(NavGeometry& geometry) {
+  if (auto it = std::find(surfaces_.begin(), surfaces_.end(), &geometry); it != surfaces_.end()) {
+    surfaces_.erase(it);
+    surfacesDirty_ = true;
+    return;
+  }
+  auto it = std::find_if(obstacles_.begin(), obstacles_.end(),
+                         [&](const ObstacleRecord& r) { return r.component == &geometry; });
+  if (it == obstacles_.end()) return;
+  if (it->meshId >= 0) {
+    mesh_.RemoveObstacle(it->meshId);
+    meshDirty_ = true;
+  }
+  obstacles_.erase(it);
+}
+
+void NavMeshNavigation::FullBuild() {
+  builtSurfaces_.clear();
+  for (NavSurface* s : surfaces_)
+    if (s->IsActiveAndEnabled()) builtSurfaces_.push_back(s->WorldBox());
+  surfacesDirty_ = false;
+  for (ObstacleRecord& r : obstacles_) r.meshId = -1;
+  mesh_.Build(builtSurfaces_);
+  if (mesh_.built()) query_->init(mesh_.mesh(), settings_.maxSearchNodes);
+  searchActive_ = false;
+  SyncObstacles();
+  float mn[2], mx[2];
+  mesh_.Update(mn, mx);
+  meshDirty_ = false;
+
+  float cell = settings_.neighbourRange;
+  gridInvCell_ = 1.0f / cell;
+  if (mesh_.built()) {
+    gridMinX_ = mesh_.minX();
+    gridMinZ_ = mesh_.minZ();
+    gridW_ = std::max(1, static_cast<int>(std::ceil((mesh_.maxX() - gridMinX_) * gridInvCell_)));
+    gridH_ = std::max(1, static_cast<int>(std::ceil((mesh_.maxZ() - gridMinZ_) * gridInvCell_)));
+  }
+  cellStart_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_) + 1, 0);
+
+  // Every way was found on the old mesh.
+  for (Walker& w : walkers_)
+    if (w.hasTarget && (w.mode != Mode::Idle || w.clamped)) Enqueue(w);
+}
+
+void NavMeshNavigation::SyncObstacles() {
+  if (!mesh_.built()) return;
+  for (ObstacleRecord& r : obstacles_) {
+    bool present = r.component->IsActiveAndEnabled();
+    NavBox box = present ? r.component->WorldBox() : NavBox{};
+    if (r.meshId >= 0 && (!present || !SameBox(box, r.box))) {
+      mesh_.RemoveObstacle(r.meshId);
+      r.meshId = -1;
+      meshDirty_ = true;
+    }
+    if (present && r.meshId < 0) {
+      r.box = box;
+      r.meshId = mesh_.AddObstacle(box);
+      meshDirty_ = true;
+    }
+  }
+}
+
+void NavMeshNavigation::Rescan() {
+  bool groundChanged = surfacesDirty_ || !mesh_.built();
+  if (!groundChanged) {
+    size_t k = 0;
+    for (NavSurface* s : surfaces_) {
+      if (!s->IsActiveAndEnabled()) continue;
+      if (k >= builtSurfaces_.size() || !SameBox(s->WorldBox(), builtSurfaces_[k])) groundChanged = true;
+      ++k;
+    }
+    groundChanged = groundChanged || k != builtSurfaces_.size();
+  }
+  if (groundChanged) {
+    FullBuild();
+    return;
+  }
+  SyncObstacles();
+  ApplyMeshChanges();
+}
+
+void NavMeshNavigation::ApplyMeshChanges() {
+  meshDirty_ = false;
+  float mn[2], mx[2];
+  if (!mesh_.Update(mn, mx)) return;
+  // The search under way holds polygons that may be gone: start it again.
+  searchActive_ = false;
+  const float r = settings_.agentRadius;
+  mn[0] -= r;
+  mn[1] -= r;
+  mx[0] += r;
+  mx[1] += r;
+  for (Walker& w : walkers_) {
+    if (!w.hasTarget || w.queued) continue;
+    bool replan = w.mode == Mode::Walking ? PathCrosses(w, mn, mx) : w.clamped || w.mode == Mode::Waiting;
+    if (replan) Enqueue(w);
+  }
+}
+
+bool NavMeshNavigation::PathCrosses(const Walker& w, const float mn[2], const float mx[2]) const {
+  float ax = w.pos.x, az = w.pos.z;
+  for (int k = w.next; k < w.corners; ++k) {
+    if (SegmentHitsRect(ax, az, w.corner[k].x, w.corner[k].z, mn, mx)) return true;
+    ax = w.corner[k].x;
+    az = w.corner[k].z;
+  }
+  return false;
+}
+
+// --- agents
+
+void NavMeshNavigation::AddAgent(NavAgent& agent) {
+  IndexOf(agent) = static_cast<uint32_t>(walkers_.size());
+  Walker& w = walkers_.emplace_back();
+  w.agent = &agent;
+  w.object = &agent.gameObject();
+  w.pos = w.object->Position();
+  if (HasDestination(agent)) DestinationChanged(agent);
+}
+
+void NavMeshNavigation::RemoveAgent(NavAgent& agent) {
+  uint32_t i = IndexOf(agent);
+  if (i >= walkers_.size()) return;
+  if (walkers_[i].queued) {
+    for (size_t q = queueHead_; q < queue_.size(); ++q)
+      if (queue_[q] == &agent) queue_[q] = nullptr;
+    if (searchAgent_ == &agent) {
+      searchAgent_ = nullptr;
+      searchActive_ = false;
+    }
+  }
+  if (i + 1 != walkers_.size()) {
+    walkers_[i] = walkers_.back();
+    IndexOf(*walkers_[i].agent) = i;
+  }
+  walkers_.pop_back();
+  IndexOf(agent) = UINT32_MAX;
+  SetVelocity(agent, {});
+}
+
+void NavMeshNavigation::DestinationChanged(NavAgent& agent) {
+  Walker& w = walkers_[IndexOf(agent)];
+  Vec3 d = agent.destination();
+  // Asking for the same place again every frame must cost nothing.
+  if (w.hasTarget && FlatDistance(d, w.target) < 0.01f && (w.queued || w.mode != Mode::Idle)) return;
+  w.target = d;
+  w.hasTarget = true;
+  w.legRemaining = std::numeric_limits<float>::max();
+  if (FlatDistance(d, w.pos) <= agent.stoppingDistance) {
+    StopWalker(w, true);
+    return;
+  }
+  Enqueue(w);
+}
+
+bool NavMeshNavigation::IsWalking(const NavAgent& agent) const {
+  uint32_t i = agent.IsActiveAndEnabled() ? IndexOf(const_cast<NavAgent&>(agent)) : UINT32_MAX;
+  if (i >= walkers_.size()) return false;
+  return walkers_[i].queued || walkers_[i].mode != Mode::Idle;
+}
+
+void NavMeshNavigation::StopWalker(Walker& w, bool reached) {
+  w.mode = Mode::Idle;
+  w.corners = w.next = 0;
+  w.vx = w.vz = 0;
+  w.clamped = !reached;
+  SetVelocity(*w.agent, {});
+}
+
+// --- path requests
+
+void NavMeshNavigation::Enqueue(Walker& w) {
+  if (w.queued) return;
+  w.queued = true;
+  if (w.mode == Mode::Idle) w.mode = Mode::Waiting;
+  if (queueHead_ > 0 && queueHead_ == queue_.size()) {
+    queue_.clear();
+    queueHead_ = 0;
+  }
+  queue_.push_back(w.agent);
+}
+
+NavAgent* NavMeshNavigation::PopQueue() {
+  while (queueHead_ < queue_.size()) {
+    NavAgent* a = queue_[queueHead_++];
+    if (a) return a;
+  }
+  queue_.clear();
+  queueHead_ = 0;
+  return nullptr;
+}
+
+size_t NavMeshNavigation::PendingPaths() const {
+  size_t n = searchAgent_ ? 1 : 0;
+  for (size_t q = queueHead_; q < queue_.size(); ++q) n += queue_[q] != nullptr;
+  return n;
+}
+
+void NavMeshNavigation::ServePaths() {
+  if (!mesh_.built()) return;
+  int left = settings_.pathBudgetPerFrame;
+  while (left > 0) {
+    if (!searchActive_) {
+      if (!searchAgent_) searchAgent_ = PopQueue();
+      if (!searchAgent_) return;
+      left -= kRequestCost;
+      Walker& w = walkers_[IndexOf(*searchAgent_)];
+      if (!BeginSearch(w)) {
+        w.queued = false;
+        searchAgent_ = nullptr;
+        continue;
+      }
+      searchActive_ = true;
+    }
+    int done = 0;
+    dtStatus st = query_->updateSlicedFindPath(left, &done);
+    left -= std::max(done, 1);
+    if (dtStatusInProgress(st)) return;
+    Walker& w = walkers_[IndexOf(*searchAgent_)];
+    searchActive_ = false;
+    searchAgent_ = nullptr;
+    w.queued = false;
+    if (FlatDistance(w.target, searchTarget_) > 0.01f) {
+      Enqueue(w);  // the destination changed while its path was searched
+      continue;
+    }
+    FinishSearch(w, st);
+  }
+}
+
+bool NavMeshNavigation::BeginSearch(Walker& w) {
+  if (FlatDistance(w.target, w.pos) <= w.agent->stoppingDistance) {
+    StopWalker(w, true);
+    return false;
+  }
+  const float start[3] = {w.pos.x, w.pos.y, w.pos.z};
+  const float end[3] = {w.target.x, w.target.y, w.target.z};
+  dtPolyRef startRef = 0, endRef = 0;
+  for (const float* ext : {kNearExtents, kFarExtents, kHugeExtents}) {
+    if (!startRef) query_->findNearestPoly(start, ext, filter_.get(), &startRef, searchStart_);
+    if (!endRef) query_->findNearestPoly(end, ext, filter_.get(), &endRef, searchEnd_);
+  }
+  if (!startRef || !endRef ||
+      dtStatusFailed(query_->initSlicedFindPath(startRef, endRef, searchStart_, searchEnd_, filter_.get(), 0))) {
+    StopWalker(w, false);
+    return false;
+  }
+  searchEndRef_ = endRef;
+  searchTarget_ = w.target;
+  return true;
+}
+
+void NavMeshNavigation::FinishSearch(Walker& w, uint32_t status) {
+  int npolys = 0;
+  dtStatus fst = dtStatusFailed(status) ? status : query_->finalizeSlicedFindPath(polys_.data(), &npolys, kMaxPolys);
+  if (dtStatusFailed(fst) || npolys == 0) {
+    StopWalker(w, false);
+    return;
+  }
+  float endPoint[3] = {searchEnd_[0], searchEnd_[1], searchEnd_[2]};
+  if (polys_[static_cast<size_t>(npolys - 1)] != searchEndRef_)
+    query_->closestPointOnPoly(polys_[static_cast<size_t>(npolys - 1)], searchEnd_, endPoint, nullptr);
+  int count = 0;
+  dtStatus sst = query_->findStraightPath(searchStart_, endPoint, polys_.data(), npolys, straight_.data(), nullptr,
+                                          nullptr, &count, kMaxCorners + 1, 0);
+  if (dtStatusFailed(sst) || count == 0) {
+    StopWalker(w, false);
+    return;
+  }
+  bool truncated = (fst & (DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL)) || (sst & DT_BUFFER_TOO_SMALL);
+  Vec3 last{straight_[static_cast<size_t>(count - 1) * 3], straight_[static_cast<size_t>(count - 1) * 3 + 1],
+            straight_[static_cast<size_t>(count - 1) * 3 + 2]};
+  float remaining = FlatDistance(last, w.target);
+  // A leg that brings the walker no closer ends the walk, so an endless search cannot start.
+  w.final = !truncated || remaining > w.legRemaining - 0.5f;
+  w.legRemaining = remaining;
+
+  // The first corner is where the search started: keep it only if the walker stands off the mesh.
+  int first = FlatDistance(w.pos, Vec3{searchStart_[0], searchStart_[1], searchStart_[2]}) > kOnMesh ? 0 : 1;
+  w.corners = 0;
+  for (int k = first; k < count && w.corners < kMaxCorners; ++k)
+    w.corner[w.corners++] = {straight_[static_cast<size_t>(k) * 3], straight_[static_cast<size_t>(k) * 3 + 1],
+                             straight_[static_cast<size_t>(k) * 3 + 2]};
+  w.next = 0;
+  w.stuck = 0;
+  w.lastCornerDist = std::numeric_limits<float>::max();
+  w.clamped = w.final && remaining > kOnMesh;
+  w.approach = false;
+  if (w.clamped) {
+    for (const ObstacleRecord& r : obstacles_)
+      if (r.meshId >= 0 && r.box.ContainsXZ(w.target, 0.01f)) {
+        w.approach = true;
+        w.touch = r.box;
+        break;
+      }
+  }
+  w.mode = Mode::Walking;
+  if (w.corners == 0) ReachedLastCorner(w);
+}
+
+void NavMeshNavigation::ReachedLastCorner(Walker& w) {
+  w.corners = w.next = 0;
+  if (!w.final) {
+    w.mode = Mode::Waiting;
+    Enqueue(w);
+  } else if (w.approach && w.touch.DistanceXZ(w.pos) > w.agent->radius * 0.5f) {
+    w.mode = Mode::Approach;
+    // The mesh's edge lies the clearance plus a few cells of rounding away from the footprint.
+    w.approachLeft = settings_.agentRadius + w.agent->radius + 4 * settings_.cellSize;
+  } else {
+    StopWalker(w, !w.clamped);
+  }
+}
+
+// --- moving
+
+void NavMeshNavigation::BuildGrid() {
+  const size_t n = walkers_.size();
+  cellOf_.resize(n);
+  snapX_.resize(n);
+  snapZ_.resize(n);
+  snapVX_.resize(n);
+  snapVZ_.resize(n);
+  snapR_.resize(n);
+  cellItems_.resize(n);
+  std::fill(cellStart_.begin(), cellStart_.end(), 0);
+  for (size_t i = 0; i < n; ++i) {
+    Walker& w = walkers_[i];
+    if (!w.agent->IsActiveAndEnabled()) {
+      cellOf_[i] = -1;
+      continue;
+    }
+    // The game may have put the walker somewhere else: walk on from there.
+    Vec3 now = w.object->Position();
+    if (std::fabs(now.x - w.pos.x) + std::fabs(now.y - w.pos.y) + std::fabs(now.z - w.pos.z) > 1e-3f) {
+      w.pos = now;
+      if (w.hasTarget && w.mode != Mode::Idle) Enqueue(w);
+    }
+    snapX_[i] = w.pos.x;
+    snapZ_[i] = w.pos.z;
+    snapVX_[i] = w.vx;
+    snapVZ_[i] = w.vz;
+    snapR_[i] = w.agent->radius;
+    int cx = std::clamp(static_cast<int>(std::floor((w.pos.x - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
+    int cz = std::clamp(static_cast<int>(std::floor((w.pos.z - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
+    int cell = cz * gridW_ + cx;
+    cellOf_[i] = cell;
+    ++cellStart_[static_cast<size_t>(cell) + 1];
+  }
+  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  // Fill in walker order, so that every cell lists its walkers in a fixed order.
+  for (size_t i = 0; i < n; ++i)
+    if (cellOf_[i] >= 0) cellItems_[cellStart_[static_cast<size_t>(cellOf_[i])]++] = static_cast<uint32_t>(i);
+  // Filling moved each start to the next cell's; shift back.
+  for (size_t c = cellStart_.size() - 1; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
+  cellStart_[0] = 0;
+}
+
+void NavMeshNavigation::Step(float dt) {
+  if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
+  if (meshDirty_) ApplyMeshChanges();
+  ServePaths();
+  if (dt <= 0 || walkers_.empty()) return;
+  BuildGrid();
+  for (uint32_t i = 0; i < walkers_.size(); ++i)
+    if (cellOf_[i] >= 0) StepWalker(i, dt);
+}
+
+void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
+  Walker& w = walkers_[i];
+  const float speed = w.agent->speed, radius = w.agent->radius;
+  const float px = w.pos.x, pz = w.pos.z;
+  const float step = speed * dt;
+
+  // Where the walker wants to go this frame.
+  float dx = 0, dz = 0, dist = 0;
+  bool moving = false, arriving = false;
+  if (w.mode == Mode::Walking) {
+    for (;;) {
+      const Vec3& c = w.corner[w.next];
+      dx = c.x - px;
+      dz = c.z - pz;
+      dist = std::sqrt(dx * dx + dz * dz);
+      if (w.next + 1 < w.corners && dist <= kCornerSlack) {
+        ++w.next;
+        w.lastCornerDist = std::numeric_limits<float>::max();
+        continue;
+      }
+      break;
+    }
+    if (w.next + 1 == w.corners && !w.final && !w.queued) Enqueue(w);  // ask for the next leg early
+    arriving = w.next + 1 == w.corners && dist <= step;
+    moving = true;
+  } else if (w.mode == Mode::Approach) {
+    dx = w.target.x - px;
+    dz = w.target.z - pz;
+    dist = std::sqrt(dx * dx + dz * dz);
+    moving = dist > 1e-4f;
+  }
+  float desX = 0, desZ = 0;
+  if (moving && dist > 1e-6f) {
+    float s = std::min(speed, dist / dt) / dist;
+    desX = dx * s;
+    desZ = dz * s;
+  }
+
+  // Other walkers: step aside from those about to meet, and out of those already overlapping.
+  float avoidX = 0, avoidZ = 0, pushX = 0, pushZ = 0;
+  const float range = settings_.neighbourRange;
+  int cx = std::clamp(static_cast<int>(std::floor((px - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
+  int cz = std::clamp(static_cast<int>(std::floor((pz - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
+  int seen = 0;
+  for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
+    for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
+      size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
+      for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1] && seen < kMaxNeighbours; ++k) {
+        uint32_t j = cellItems_[k];
+        if (j == i) continue;
+        float ox = snapX_[j] - px, oz = snapZ_[j] - pz;
+        float d2 = ox * ox + oz * oz;
+        if (d2 >= range * range) continue;
+        ++seen;
+        float d = std::sqrt(d2);
+        float reach = radius + snapR_[j];
+        if (d < reach) {
+          float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
+          pushX -= nx * (reach - d) * 0.5f;
+          pushZ -= nz * (reach - d) * 0.5f;
+        }
+        if (!moving) continue;
+        // The other's motion as this walker sees it, and when they would be closest.
+        float ux = snapVX_[j] - desX, uz = snapVZ_[j] - desZ;
+        float uu = ux * ux + uz * uz;
+        if (uu < 1e-6f) continue;
+        float t = -(ox * ux + oz * uz) / uu;
+        if (t <= 0 || t > kAvoidHorizon) continue;
+        float qx = ox + ux * t, qz = oz + uz * t;
+        float q = std::sqrt(qx * qx + qz * qz);
+        float clear = reach + kAvoidMargin;
+        if (q >= clear) continue;
+        float ax, az;
+        if (q > 1e-3f) {
+          ax = -qx / q;
+          az = -qz / q;
+        } else {
+          // Head on: both keep to their right.
+          float f = std::sqrt(desX * desX + desZ * desZ);
+          ax = f > 1e-6f ? -desZ / f : 0.0f;
+          az = f > 1e-6f ? desX / f : 0.0f;
+        }
+        float weight = (1.0f - t / kAvoidHorizon) * (clear - q) / clear * speed * 1.5f;
+        avoidX += ax * weight;
+        avoidZ += az * weight;
+      }
+    }
+
+  float steerX = desX + avoidX, steerZ = desZ + avoidZ;
+  float steer = std::sqrt(steerX * steerX + steerZ * steerZ);
+  if (steer > speed) {
+    steerX *= speed / steer;
+    steerZ *= speed / steer;
+  }
+  float blend = std::min(1.0f, dt * kResponse);
+  if (moving) {
+    w.vx += (steerX - w.vx) * blend;
+    w.vz += (steerZ - w.vz) * blend;
+  } else {
+    w.vx = w.vz = 0;
+  }
+
+  float nx = px + w.vx * dt + pushX, nz = pz + w.vz * dt + pushZ;
+  if (arriving && avoidX == 0 && avoidZ == 0) {
+    nx = w.corner[w.next].x + pushX;
+    nz = w.corner[w.next].z + pushZ;
+  }
+  // Being pushed never takes a walker off the mesh; one already off it (stepping up to a door)
+  // may move freely.
+  if (w.mode != Mode::Approach && mesh_.Walkable(px, pz) && !mesh_.Walkable(nx, nz)) {
+    if (mesh_.Walkable(nx, pz)) {
+      nz = pz;
+    } else if (mesh_.Walkable(px, nz)) {
+      nx = px;
+    } else {
+      nx = px;
+      nz = pz;
+    }
+  }
+
+  float ny = w.pos.y;
+  if (w.mode == Mode::Walking) {
+    const Vec3& c = w.corner[w.next];
+    ny += dist > 1e-4f ? (c.y - ny) * std::min(1.0f, step / dist) : c.y - ny;
+  }
+  float mx = nx - px, mz = nz - pz;
+  w.pos = {nx, ny, nz};
+  w.object->SetPosition(w.pos);
+  float moved2 = mx * mx + mz * mz;
+  if (moved2 > 1e-8f) w.object->SetRotation(Quat::Yaw(std::atan2(mx, mz) * Quat::kRadToDeg));
+  SetVelocity(*w.agent, {mx / dt, 0, mz / dt});
+
+  if (w.mode == Mode::Walking) {
+    const Vec3& c = w.corner[w.next];
+    float left = FlatDistance(c, w.pos);
+    if (w.next + 1 == w.corners && left <= std::max(step * 0.5f, 0.02f)) {
+      ReachedLastCorner(w);
+      if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
+      return;
+    }
+    // A walker that makes no headway (a crowd in the way, a corner it cannot round) looks again.
+    if (left > w.lastCornerDist - step * 0.25f) {
+      w.stuck += dt;
+      if (w.stuck > kStuckSeconds && !w.queued) {
+        w.stuck = 0;
+        Enqueue(w);
+      }
+    } else {
+      w.stuck = std::max(0.0f, w.stuck - dt);
+    }
+    w.lastCornerDist = std::min(left, w.lastCornerDist);
+  } else if (w.mode == Mode::Approach) {
+    w.approachLeft -= std::sqrt(moved2);
+    bool touching = w.touch.DistanceXZ(w.pos) <= radius * 0.5f;
+    if (touching || w.approachLeft <= 0 || FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance)
+      StopWalker(w, true);
+  }
+}
+
+}  // namespace vantor

@@ -1,0 +1,22 @@
+#pragma once
+// The numbers that shape the colony's navigation mesh and the walkers on it.
+
+namespace vantor {
+
+struct NavMeshSettings {
+  float cellSize = 0.25f;    // metres per mesh cell on the ground [Limit: > 0]
+  float cellHeight = 0.2f;   // metres per height step
+  int tileCells = 64;        // cells along a tile's edge [Limit: 16..240]; a rescan rebuilds only touched tiles
+  float agentRadius = 0.4f;  // metres kept clear of footprints and the ground's edge
+  float agentHeight = 2.0f;  // metres of headroom a walker needs
+  float maxClimb = 0.5f;     // metres of step a walker takes without a ramp
+  int maxObstacles = 4096;   // footprint pieces the mesh holds at once (a large footprint takes several)
+  int maxSearchNodes = 8192; // polygons one path search may visit; a longer way is walked in legs
+  // Path search work per frame, in polygons visited (a request's setup counts as a few dozen).
+  // Requests beyond it wait for later frames, first come first served; walkers keep their old way
+  // meanwhile.
+  int pathBudgetPerFrame = 1500;
+  float neighbourRange = 3.0f;  // metres within which walkers steer around each other
+};
+
+}  // namespace vantor

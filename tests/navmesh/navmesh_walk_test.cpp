@@ -1,0 +1,343 @@
+// Walkers on the navigation mesh: small colonies laid out in code, run frame by frame until what
+// should happen has happened within a frame budget.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/NavGeometry.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/navmesh/NavMeshNavigation.h"
+
+namespace vantor {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+struct Footprint {
+  Vec3 at;
+  Vec3 size;
+  float yaw = 0;
+};
+
+class Colony {
+ public:
+  explicit Colony(float width = 60, float depth = 60) {
+    GameObject& ground = scene.CreateObject("ground");
+    ground.AddComponent<NavSurface>().size = {width, 0, depth};
+  }
+
+  GameObject& Place(const Footprint& f) {
+    GameObject& o = scene.CreateObject("building");
+    o.SetPosition(f.at);
+    o.SetRotation(Quat::Yaw(f.yaw));
+    auto& ob = o.AddComponent<NavObstacle>();
+    ob.size = f.size;
+    footprints.push_back(&ob);
+    return o;
+  }
+
+  NavAgent& Walker(Vec3 at, float radius = 0.4f) {
+    GameObject& o = scene.CreateObject("walker");
+    o.SetPosition(at);
+    auto& a = o.AddComponent<NavAgent>();
+    a.radius = radius;
+    return a;
+  }
+
+  NavMeshNavigation& UseMesh() {
+    auto n = std::make_unique<NavMeshNavigation>(scene);
+    nav = n.get();
+    scene.SetNavigation(std::move(n));
+    return *nav;
+  }
+
+  // Runs frames until `done` holds, checking `each` after every frame; the frames it took, or -1.
+  int RunUntil(const std::function<bool()>& done, int budget, const std::function<void()>& each = {}) {
+    for (int f = 1; f <= budget; ++f) {
+      scene.Frame(kFrame);
+      if (each) each();
+      if (done()) return f;
+    }
+    return -1;
+  }
+
+  // How deep the walker stands inside the standing footprints: 0 when outside all of them.
+  float Intrusion(const NavAgent& a) const {
+    float worst = 0;
+    for (const NavObstacle* f : footprints) {
+      if (!f->IsActiveAndEnabled()) continue;
+      NavBox b = f->WorldBox();
+      if (!b.ContainsXZ(a.gameObject().Position())) continue;
+      // Depth: how far the walker would have to go to get out.
+      float lo = 0, hi = std::max(b.halfExtents.x, b.halfExtents.z);
+      for (int k = 0; k < 20; ++k) {
+        float mid = (lo + hi) / 2;
+        (b.ContainsXZ(a.gameObject().Position(), -mid) ? lo : hi) = mid;
+      }
+      worst = std::max(worst, lo);
+    }
+    return worst;
+  }
+
+  HeadlessPlatform platform;
+  Scene scene{platform};
+  NavMeshNavigation* nav = nullptr;
+  std::vector<NavObstacle*> footprints;
+};
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& c) {
+  return c.param.name;
+}
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// --- reaching a target around what stands in the way
+
+struct AroundCase {
+  std::string name;
+  std::vector<Footprint> standing;
+  std::vector<Footprint> placedWhileWalking;  // after one second, followed by a rescan
+  Vec3 from, to;
+};
+
+class WalksAround : public ::testing::TestWithParam<AroundCase> {};
+
+TEST_P(WalksAround, ReachesTargetWithoutEnteringAnyFootprint) {
+  const AroundCase& c = GetParam();
+  Colony colony;
+  for (const Footprint& f : c.standing) colony.Place(f);
+  NavMeshNavigation& nav = colony.UseMesh();
+  NavAgent& walker = colony.Walker(c.from);
+  walker.SetDestination(c.to);
+
+  float deepest = 0;
+  auto watch = [&] { deepest = std::max(deepest, colony.Intrusion(walker)); };
+  if (!c.placedWhileWalking.empty()) {
+    colony.RunUntil([] { return false; }, 50, watch);
+    for (const Footprint& f : c.placedWhileWalking) colony.Place(f);
+    colony.scene.navigation().Rescan();
+    for (const Footprint& f : c.placedWhileWalking) EXPECT_FALSE(nav.IsWalkable(f.at)) << "rescan left it open";
+  }
+  int frames = colony.RunUntil([&] { return walker.HasArrived(); }, 3000, watch);
+  ASSERT_GT(frames, 0) << "stuck at " << walker.gameObject().Position().x << ", " << walker.gameObject().Position().z;
+  EXPECT_LT(Flat(walker.gameObject().Position(), c.to), 0.15f);
+  EXPECT_EQ(deepest, 0.0f) << "walked into a footprint";
+  EXPECT_FALSE(nav.IsWalking(walker));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, WalksAround,
+    ::testing::Values(
+        AroundCase{"BehindARowOfBuildings",
+                   {{{-16, 0, 0}, {8, 3, 4}}, {{-8, 0, 0}, {8, 3, 4}}, {{0, 0, 0}, {8, 3, 4}},
+                    {{8, 0, 0}, {8, 3, 4}}, {{16, 0, 0}, {8, 3, 4}}},
+                   {},
+                   {2, 0, -10},
+                   {-1, 0, 10}},
+        AroundCase{"TurnedBuilding", {{{0, 0, 0}, {20, 3, 3}, 35}}, {}, {-6, 0, -8}, {6, 0, 8}},
+        // Longer than a tile, so the mesh has to cut it into pieces.
+        AroundCase{"FootprintSpanningTiles", {{{4, 0, 0}, {44, 3, 3}}}, {}, {0, 0, -6}, {0, 0, 6}},
+        AroundCase{"BuildingPlacedAcrossItsWay", {}, {{{2, 0, 0}, {4, 3, 24}}}, {-18, 0, 0}, {18, 0, 0}},
+        AroundCase{"TurnedBuildingPlacedAcrossItsWay", {}, {{{0, 0, 0}, {4, 3, 24}, 20}}, {-18, 0, 3}, {18, 0, -3}}),
+    CaseName<AroundCase>);
+
+// --- destinations nobody can reach
+
+struct UnreachableCase {
+  std::string name;
+  std::vector<Footprint> standing;
+  Vec3 target;
+  float nearestReachable;  // distance from the target to the nearest point a walker can stand on
+};
+
+class UnreachableTarget : public ::testing::TestWithParam<UnreachableCase> {};
+
+TEST_P(UnreachableTarget, LeavesWalkerAtNearestReachablePoint) {
+  const UnreachableCase& c = GetParam();
+  Colony colony;
+  for (const Footprint& f : c.standing) colony.Place(f);
+  NavMeshNavigation& nav = colony.UseMesh();
+  NavAgent& walker = colony.Walker({-20, 0, -20});
+  walker.SetDestination(c.target);
+
+  int frames = colony.RunUntil([&] { return !nav.IsWalking(walker); }, 4000);
+  ASSERT_GT(frames, 0) << "never came to rest";
+  float left = Flat(walker.gameObject().Position(), c.target);
+  EXPECT_GE(left, c.nearestReachable - 0.05f);
+  EXPECT_LE(left, c.nearestReachable + 0.6f) << "stopped short of the nearest reachable point";
+  EXPECT_FALSE(walker.HasArrived());
+  // Standing there, it stays there.
+  Vec3 rest = walker.gameObject().Position();
+  colony.RunUntil([] { return false; }, 25);
+  EXPECT_LT(Flat(walker.gameObject().Position(), rest), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, UnreachableTarget,
+    ::testing::Values(
+        // A courtyard closed on all four sides; its outer walls stand 10 m from its middle.
+        UnreachableCase{"InsideAClosedCourtyard",
+                        {{{10, 0, 1.5f}, {20, 3, 3}},
+                         {{10, 0, 18.5f}, {20, 3, 3}},
+                         {{1.5f, 0, 10}, {3, 3, 14}},
+                         {{18.5f, 0, 10}, {3, 3, 14}}},
+                        {10, 0, 10},
+                        10.0f + 0.4f},
+        // Off the edge of the ground, which ends at x = 30.
+        UnreachableCase{"BeyondTheGround", {}, {40, 0, -20}, 10.0f + 0.4f}),
+    CaseName<UnreachableCase>);
+
+// --- doors and sites: their trigger volumes are reached
+
+class CountsTouches : public ComponentOf<CountsTouches> {
+ public:
+  int touches = 0;
+  void OnTriggerEnter(Collider&) override { ++touches; }
+};
+
+struct TouchCase {
+  std::string name;
+  Footprint footprint;
+  Vec3 triggerOffset;  // from the footprint's middle
+  Vec3 triggerSize;
+};
+
+class TriggerReached : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(TriggerReached, WalkerSentThereTouchesIt) {
+  const TouchCase& c = GetParam();
+  Colony colony;
+  GameObject& building = colony.Place(c.footprint);
+  GameObject& trigger = colony.scene.CreateObject("trigger", &building);
+  trigger.localPosition = c.triggerOffset;
+  auto& box = trigger.AddComponent<BoxCollider>();
+  box.isTrigger = true;
+  box.size = c.triggerSize;
+  auto& touches = trigger.AddComponent<CountsTouches>();
+  colony.UseMesh();
+
+  NavAgent& walker = colony.Walker({-15, 0, -15});
+  walker.gameObject().AddComponent<Rigidbody>();
+  walker.gameObject().AddComponent<SphereCollider>().radius = walker.radius;
+  walker.SetDestination(trigger.Position());
+
+  int frames = colony.RunUntil([&] { return touches.touches > 0; }, 2000);
+  EXPECT_GT(frames, 0) << "stopped at " << walker.gameObject().Position().x << ", "
+                       << walker.gameObject().Position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, TriggerReached,
+    ::testing::Values(
+        // A site whose trigger is exactly its footprint, sent to its middle.
+        TouchCase{"SiteCoveringItsFootprint", {{6, 0, 4}, {4, 1, 4}}, {0, 0, 0}, {4, 1, 4}},
+        // A door set into the face of a building, its trigger half inside the wall.
+        TouchCase{"DoorInABuildingsFace", {{6, 0, 4}, {8, 3, 6}}, {0, 0, -3}, {1.5f, 2, 0.6f}},
+        TouchCase{"DoorOfATurnedBuilding", {{6, 0, 4}, {8, 3, 6}, 50}, {0, 0, -3}, {1.5f, 2, 0.6f}}),
+    CaseName<TouchCase>);
+
+// --- walkers among each other
+
+struct CrossingCase {
+  std::string name;
+  Vec3 fromA, toA, fromB, toB;
+  float speedB;
+};
+
+class WalkersCrossing : public ::testing::TestWithParam<CrossingCase> {};
+
+TEST_P(WalkersCrossing, DoNotPassThroughEachOther) {
+  const CrossingCase& c = GetParam();
+  Colony colony;
+  colony.UseMesh();
+  NavAgent& a = colony.Walker(c.fromA);
+  NavAgent& b = colony.Walker(c.fromB);
+  b.speed = c.speedB;
+  a.SetDestination(c.toA);
+  b.SetDestination(c.toB);
+  float closest = 1e9f;
+  int frames = colony.RunUntil([&] { return a.HasArrived() && b.HasArrived(); }, 2000, [&] {
+    closest = std::min(closest, Flat(a.gameObject().Position(), b.gameObject().Position()));
+  });
+  ASSERT_GT(frames, 0);
+  EXPECT_GE(closest, 0.9f * (a.radius + b.radius));
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, WalkersCrossing,
+                         ::testing::Values(CrossingCase{"HeadOn", {-10, 0, 0}, {10, 0, 0}, {10, 0, 0}, {-10, 0, 0}, 3.5f},
+                                           CrossingCase{"AtRightAngles", {-10, 0, 0}, {10, 0, 0}, {0, 0, -10}, {0, 0, 10}, 3.5f},
+                                           CrossingCase{"Overtaking", {-12, 0, 0}, {12, 0, 0}, {-8, 0, 0}, {12.5f, 0, 0}, 1.0f}),
+                         CaseName<CrossingCase>);
+
+TEST(Navigation, WalkerSentToWhereItStandsStaysPut) {
+  Colony colony;
+  NavMeshNavigation& nav = colony.UseMesh();
+  NavAgent& walker = colony.Walker({3, 0, 4});
+  walker.SetDestination({10, 0, 4});
+  colony.RunUntil([] { return false; }, 30);
+  Vec3 here = walker.gameObject().Position();
+  ASSERT_GT(here.x, 3.5f);
+  walker.SetDestination(here);
+  EXPECT_FALSE(nav.IsWalking(walker));
+  colony.RunUntil([] { return false; }, 30);
+  EXPECT_LT(Flat(walker.gameObject().Position(), here), 1e-4f);
+  EXPECT_EQ(walker.velocity(), Vec3{});
+}
+
+TEST(Navigation, DemolishedBuildingStopsBlockingOnTheNextFrame) {
+  Colony colony;
+  GameObject& building = colony.Place({{0, 0, 0}, {4, 3, 24}});
+  NavMeshNavigation& nav = colony.UseMesh();
+  ASSERT_FALSE(nav.IsWalkable({0, 0, 0}));
+  colony.scene.Destroy(building);
+  colony.scene.Frame(kFrame);
+  colony.scene.Frame(kFrame);
+  EXPECT_TRUE(nav.IsWalkable({0, 0, 0}));
+
+  NavAgent& walker = colony.Walker({-10, 0, 0});
+  walker.SetDestination({10, 0, 0});
+  float strayed = 0;
+  int frames = colony.RunUntil([&] { return walker.HasArrived(); }, 1000,
+                               [&] { strayed = std::max(strayed, std::fabs(walker.gameObject().Position().z)); });
+  ASSERT_GT(frames, 0);
+  EXPECT_LT(strayed, 0.05f) << "went around a building that is gone";
+}
+
+// The same colony and the same orders give the same walks, to the last bit.
+TEST(Navigation, SameColonyWalksTheSameEveryRun) {
+  auto run = [] {
+    Colony colony;
+    for (int i = 0; i < 6; ++i) colony.Place({{-20.0f + 8.0f * static_cast<float>(i), 0, (i % 2) ? 6.0f : -6.0f}, {5, 3, 5}, 15.0f * static_cast<float>(i)});
+    colony.UseMesh();
+    Random random(42);
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < 40; ++i) walkers.push_back(&colony.Walker({random.Range(-25.0f, 25.0f), 0, random.Range(-25.0f, 25.0f)}));
+    for (int f = 0; f < 600; ++f) {
+      if (f % 100 == 0)
+        for (NavAgent* w : walkers) w->SetDestination({random.Range(-25.0f, 25.0f), 0, random.Range(-25.0f, 25.0f)});
+      colony.scene.Frame(kFrame);
+    }
+    std::vector<float> out;
+    for (NavAgent* w : walkers) {
+      Vec3 p = w->gameObject().Position();
+      out.insert(out.end(), {p.x, p.y, p.z});
+    }
+    return out;
+  };
+  std::vector<float> first = run();
+  EXPECT_EQ(first, run());
+}
+
+}  // namespace
+}  // namespace vantor
