@@ -1,0 +1,69 @@
+// A steady frame allocates nothing: every worker, door and site steps every frame, and the
+// allocator's cost and jitter would grow with the colony.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/EngineTestFixture.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vantor::test {
+namespace {
+
+class Walker : public ComponentOf<Walker> {
+ public:
+  float phase = 0;
+  void FixedUpdate() override {
+    // Back and forth through the doors, so contacts keep beginning and ending.
+    phase += scene().time().fixedDeltaTime;
+    gameObject().localPosition.x = baseX + 3.0f * std::sin(phase * 2.0f);
+  }
+  float baseX = 0;
+};
+
+class Blinker : public ComponentOf<Blinker> {
+ public:
+  int blinks = 0;
+  void Start() override { StartRoutine(Blink()); }
+  Routine Blink() {
+    while (true) {
+      co_await WaitSeconds(0.1f);
+      ++blinks;
+      co_await NextFrame();
+    }
+  }
+};
+
+TEST_F(EngineTest, SteadyFrameAllocatesNothing) {
+  for (int i = 0; i < 50; ++i) {
+    float x = static_cast<float>(i) * 10;
+    GameObject& door = scene->CreateObject("door");
+    door.localPosition = {x, 0, 0};
+    door.AddComponent<BoxCollider>().isTrigger = true;
+    GameObject& walker = scene->CreateObject("walker");
+    walker.AddComponent<Rigidbody>();
+    walker.AddComponent<SphereCollider>();
+    walker.AddComponent<Walker>().baseX = x;
+    walker.AddComponent<Blinker>();
+  }
+  Frames(300);  // every buffer reaches its steady size
+  const uint64_t before = gAllocations.load();
+  Frames(500);
+  EXPECT_EQ(gAllocations.load() - before, 0u);
+  EXPECT_GT(scene->objects().front()->scene().physics().ContactCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vantor::test
