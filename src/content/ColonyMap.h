@@ -1,0 +1,24 @@
+#pragma once
+// The colony's map as data/map.json describes it.
+
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Math.h"
+
+namespace vantor {
+
+struct ColonyMap {
+  Vec2 groundSize;            // metres along x and z, from the origin
+  Vec2 buildableCenter;       // x, z
+  Vec2 buildableSize;
+  Vec2 centerPosition;        // the coordinate center
+  float centerRotation = 0;   // degrees
+  std::vector<Vec2> oreDeposits;
+};
+
+// Throws ContentError naming the place in the file and what was expected.
+ColonyMap LoadColonyMap(const FileSystem& files, const std::string& dataDir);
+
+}  // namespace vantor
