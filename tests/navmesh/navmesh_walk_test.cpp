@@ -267,17 +267,28 @@ TEST_P(WalkersCrossing, DoNotPassThroughEachOther) {
   a.SetDestination(c.toA);
   b.SetDestination(c.toB);
   float closest = 1e9f;
+  // The fastest each went in one frame, as a share of its own speed: a walker shoved along by
+  // the other would go faster than it walks.
+  float rushA = 0, rushB = 0;
+  Vec3 lastA = c.fromA, lastB = c.fromB;
   int frames = colony.RunUntil([&] { return a.HasArrived() && b.HasArrived(); }, 2000, [&] {
-    closest = std::min(closest, Flat(a.gameObject().Position(), b.gameObject().Position()));
+    Vec3 pa = a.gameObject().Position(), pb = b.gameObject().Position();
+    closest = std::min(closest, Flat(pa, pb));
+    rushA = std::max(rushA, Flat(pa, lastA) / (kFrame * a.speed));
+    rushB = std::max(rushB, Flat(pb, lastB) / (kFrame * b.speed));
+    lastA = pa;
+    lastB = pb;
   });
   ASSERT_GT(frames, 0);
   EXPECT_GE(closest, 0.9f * (a.radius + b.radius));
+  EXPECT_LE(rushA, 1.2f);
+  EXPECT_LE(rushB, 1.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Navigation, WalkersCrossing,
                          ::testing::Values(CrossingCase{"HeadOn", {-10, 0, 0}, {10, 0, 0}, {10, 0, 0}, {-10, 0, 0}, 3.5f},
                                            CrossingCase{"AtRightAngles", {-10, 0, 0}, {10, 0, 0}, {0, 0, -10}, {0, 0, 10}, 3.5f},
-                                           CrossingCase{"Overtaking", {-12, 0, 0}, {12, 0, 0}, {-8, 0, 0}, {12.5f, 0, 0}, 1.0f}),
+                                           CrossingCase{"Overtaking", {-12, 0, 0}, {12, 0, 0}, {-8, 0, 0}, {4, 0, 0}, 1.0f}),
                          CaseName<CrossingCase>);
 
 TEST(Navigation, WalkerSentToWhereItStandsStaysPut) {

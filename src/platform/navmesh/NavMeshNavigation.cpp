@@ -535,10 +535,12 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
           ax = -qx / q;
           az = -qz / q;
         } else {
-          // Head on: both keep to their right.
-          float f = std::sqrt(desX * desX + desZ * desZ);
-          ax = f > 1e-6f ? -desZ / f : 0.0f;
-          az = f > 1e-6f ? desX / f : 0.0f;
+          // On one line (head on, or one catching up with the other): step to the right of the
+          // way the other comes at this walker. Seen from the other walker that way is reversed,
+          // so the two always step to opposite sides.
+          float f = std::sqrt(uu);
+          ax = uz / f;
+          az = -ux / f;
         }
         float weight = (1.0f - t / kAvoidHorizon) * (clear - q) / clear * speed * 1.5f;
         avoidX += ax * weight;
@@ -593,7 +595,12 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   if (w.mode == Mode::Walking) {
     const Vec3& c = w.corner[w.next];
     float left = FlatDistance(c, w.pos);
-    if (w.next + 1 == w.corners && left <= std::max(step * 0.5f, 0.02f)) {
+    // The walk ends on its last corner, or within the walker's stopping distance of a destination
+    // it can reach: that is where the walker reports it has arrived.
+    bool atEnd = w.next + 1 == w.corners &&
+                 (left <= std::max(step * 0.5f, 0.02f) ||
+                  (w.final && !w.clamped && FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance));
+    if (atEnd) {
       ReachedLastCorner(w);
       if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
       return;
