@@ -8,7 +8,7 @@ namespace vantor {
 Scene& Component::scene() const { return owner_->scene(); }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled && owner_ && owner_->activeInHierarchy() && !owner_->IsTemplate();
+  return enabled && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->IsTemplate();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -4,6 +4,10 @@
 
 namespace vantor {
 
+// Scene time is a sum of float frame times: a wait that ends "at" a frame may miss it by a
+// rounding error, and must not slip to the next frame for that.
+constexpr double kDueTolerance = 1e-6;
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineId RoutineScheduler::Start(Routine routine, RefId owner, double now) {
@@ -37,7 +41,7 @@ void RoutineScheduler::Run(Routine::Handle h, uint64_t id, RefId owner) {
 void RoutineScheduler::Suspend(Routine::Handle h, double delaySeconds) {
   const Running& r = running_.back();
   if (r.cancel) return;  // Run() destroys it when it returns
-  Waiting w{now_ + std::max(0.0, delaySeconds), serial_++, r.id, h, r.owner};
+  Waiting w{now_ + std::max(0.0, delaySeconds), serial_++, frame_, r.id, h, r.owner};
   heap_.push_back(w);
   std::push_heap(heap_.begin(), heap_.end(), Later);
 }
@@ -47,14 +51,22 @@ void RoutineScheduler::ResumeDue(double now) {
   // Take every routine due now before resuming any, so that a routine that waits again (even for
   // zero seconds) is not resumed twice in one step.
   due_.clear();
-  while (!heap_.empty() && heap_.front().due <= now) {
+  notYet_.clear();
+  while (!heap_.empty() && heap_.front().due <= now + kDueTolerance) {
     std::pop_heap(heap_.begin(), heap_.end(), Later);
-    due_.push_back(heap_.back());
+    (heap_.back().frame == frame_ ? notYet_ : due_).push_back(heap_.back());
     heap_.pop_back();
   }
+  for (const Waiting& w : notYet_) {
+    heap_.push_back(w);
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+  }
+  notYet_.clear();
   for (size_t i = 0; i < due_.size(); ++i) {
     Waiting w = due_[i];
     if (!w.handle) continue;  // stopped while it was due
+    // From here on it is running: stopping it (even from inside) goes through `running_`.
+    due_[i].handle = {};
     if (!RefTable::Alive(w.owner)) {
       Drop(w);
       continue;

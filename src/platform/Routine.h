@@ -72,6 +72,9 @@ class RoutineScheduler {
 
   // Runs the routine up to its first wait. `owner` is the component that owns it.
   RoutineId Start(Routine routine, RefId owner, double now);
+  // The scene tells the scheduler which frame runs now: a routine never resumes in the frame in
+  // which it began to wait.
+  void BeginFrame(uint64_t frame) { frame_ = frame; }
   // Resumes every routine whose wait is over at `now` (scene time in seconds).
   void ResumeDue(double now);
   void Stop(RoutineId id);
@@ -86,6 +89,7 @@ class RoutineScheduler {
   struct Waiting {
     double due;
     uint64_t serial;
+    uint64_t frame;  // the frame in which it began to wait
     uint64_t id;
     Routine::Handle handle;  // null once stopped while waiting
     RefId owner;
@@ -104,9 +108,11 @@ class RoutineScheduler {
 
   std::vector<Waiting> heap_;          // min-heap on (due, serial)
   std::vector<Waiting> due_;           // reused buffer of the routine step
+  std::vector<Waiting> notYet_;        // due, but began to wait in this very frame
   std::vector<Running> running_;       // routines being resumed right now, innermost last
   double now_ = 0;
   uint64_t serial_ = 0;
+  uint64_t frame_ = 0;
   uint64_t nextId_ = 1;
   size_t entries_ = 0;
 };

@@ -133,7 +133,11 @@ void Scene::Build(const std::function<void()>& build) {
 void Scene::MarkDestroyed(GameObject& o) {
   if (o.destroyed_) return;
   o.destroyed_ = true;
-  for (auto& c : o.components_) c->destroyed_ = true;
+  for (auto& c : o.components_) {
+    c->destroyed_ = true;
+    // A dying object's routines end now: nothing it started may act after it was destroyed.
+    if (c->hasRoutines_) routines_.StopAllOwnedBy(c->refId());
+  }
   for (GameObject* child : o.children_) MarkDestroyed(*child);
 }
 
@@ -146,6 +150,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
   if (component.destroyed_ || !component.owner_ || component.owner_->IsTemplate() || tearingDown_) return;
   component.destroyed_ = true;
+  if (component.hasRoutines_) routines_.StopAllOwnedBy(component.refId());
   destroyComponents_.push_back(&component);
 }
 
@@ -193,6 +198,7 @@ void Scene::Frame(float deltaTime) {
   time_.deltaTime = deltaTime;
   time_.time += deltaTime;
   ++time_.frameCount;
+  routines_.BeginFrame(time_.frameCount);
 
   // The small tolerance keeps a frame of exactly one fixed step from sometimes running none.
   const double step = settings_.fixedDeltaTime;

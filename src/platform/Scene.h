@@ -11,7 +11,7 @@
 //   4. Update of every started component, in scene order (creation order); then the walkers move;
 //   5. timed routines whose wait is over;
 //   6. end of frame: objects and components destroyed during the frame are freed, and every Ref to
-//      them reads empty from here on.
+//      them reads empty from here on. (Their timed routines end at once, when Destroy is called.)
 //
 // Scene time advances by dt at the start of each frame. Nothing in the scene reads the wall clock.
 

@@ -25,6 +25,8 @@ namespace {
 class Walker : public ComponentOf<Walker> {
  public:
   float phase = 0;
+  int entered = 0;
+  void OnTriggerEnter(Collider&) override { ++entered; }
   void FixedUpdate() override {
     // Back and forth through the doors, so contacts keep beginning and ending.
     phase += scene().time().fixedDeltaTime;
@@ -47,6 +49,7 @@ class Blinker : public ComponentOf<Blinker> {
 };
 
 TEST_F(EngineTest, SteadyFrameAllocatesNothing) {
+  std::vector<Walker*> walkers;
   for (int i = 0; i < 50; ++i) {
     float x = static_cast<float>(i) * 10;
     GameObject& door = scene->CreateObject("door");
@@ -56,13 +59,17 @@ TEST_F(EngineTest, SteadyFrameAllocatesNothing) {
     walker.AddComponent<Rigidbody>();
     walker.AddComponent<SphereCollider>();
     walker.AddComponent<Walker>().baseX = x;
+    walkers.push_back(walker.GetComponent<Walker>());
     walker.AddComponent<Blinker>();
   }
   Frames(300);  // every buffer reaches its steady size
+  for (Walker* w : walkers) w->entered = 0;
   const uint64_t before = gAllocations.load();
   Frames(500);
   EXPECT_EQ(gAllocations.load() - before, 0u);
-  EXPECT_GT(scene->objects().front()->scene().physics().ContactCount(), 0u);
+  int entered = 0;
+  for (const Walker* w : walkers) entered += w->entered;
+  EXPECT_GT(entered, 0) << "the walkers must really pass through the doors while measured";
 }
 
 }  // namespace

@@ -63,9 +63,10 @@ struct ByName {
 
 class EngineTest : public ::testing::Test {
  protected:
+  // The log outlives the scene: destroying the scene runs every OnDestroy, and they write to it.
+  Log log;
   HeadlessPlatform platform;
   std::unique_ptr<Scene> scene = std::make_unique<Scene>(platform);
-  Log log;
 
   // A live object with a recorder named after it.
   Recorder& Recorded(GameObject& o) { return o.AddComponent<Recorder>(&log, o.name()); }

@@ -105,7 +105,7 @@ TEST_F(EngineTest, StartComesOnTheNextFrameAndObjectsMadeDuringUpdateStartThen) 
   spawner.onUpdate = [&](Recorder& r) {
     if (r.scene().time().frameCount == 2) RecordedObject("spawned");
   };
-  EXPECT_THAT(Take(), IsEmpty()) << "the log was attached after Awake";
+  EXPECT_THAT(Take(), ElementsAre("spawner Awake")) << "a live object wakes when the component is added";
   Frames(1);
   EXPECT_THAT(Take(), ElementsAre("spawner Start", "spawner Update"));
   Frames(1);
@@ -139,7 +139,8 @@ TEST_F(EngineTest, FrameRunsItsPhasesInOrder) {
   body.AddComponent<Rigidbody>();
   body.AddComponent<SphereCollider>();
   body.localPosition = {0, 0, 20};  // out of reach until the test moves it
-  Waker& waker = target.AddComponent<Waker>();
+  // The routine's owner lives on: the target's own routines end when it is destroyed.
+  Waker& waker = scene->CreateObject("clock").AddComponent<Waker>();
   waker.log = &log;
   Frames(1);
   Take();

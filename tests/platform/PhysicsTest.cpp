@@ -135,7 +135,9 @@ TEST_F(TriggerTest, ColliderInAFreedSlotIsANewContact) {
   mover->AddComponent<Rigidbody>();
   AddShape(*mover, Shape::Sphere, 1);
   volume = &scene->CreateObject("volume");
-  const uint32_t slot = AddShape(*volume, Shape::Box, 2).refId().slot;
+  Collider& first = AddShape(*volume, Shape::Box, 2);
+  first.isTrigger = true;
+  const uint32_t slot = first.refId().slot;
   Settle();
   EXPECT_THAT(StepAt(0), ElementsAre("mover Enter volume"));
 
@@ -148,7 +150,9 @@ TEST_F(TriggerTest, ColliderInAFreedSlotIsANewContact) {
   mover->GetComponent<Recorder>()->onUpdate = nullptr;
 
   GameObject& rebuilt = scene->CreateObject("rebuilt");
-  ASSERT_EQ(AddShape(rebuilt, Shape::Box, 2).refId().slot, slot) << "the test needs the freed slot reused";
+  Collider& second = AddShape(rebuilt, Shape::Box, 2);
+  second.isTrigger = true;
+  ASSERT_EQ(second.refId().slot, slot) << "the test needs the freed slot reused";
   EXPECT_THAT(StepAt(0), ElementsAre("mover Enter rebuilt"));
 }
 

@@ -55,7 +55,7 @@ TEST_P(RoutineWait, ResumesInTheFirstFrameThatReachesItsDueTime) {
   Frames(framesLater - 1, dt);
   EXPECT_THAT(log, IsEmpty());
   Frames(1, dt);
-  EXPECT_THAT(Take(), ElementsAre("locals freed", "done at frame " + std::to_string(1 + framesLater)));
+  EXPECT_THAT(Take(), ElementsAre("done at frame " + std::to_string(1 + framesLater), "locals freed"));
   EXPECT_EQ(scene->routines().Count(), 0u);
 }
 
@@ -71,9 +71,9 @@ TEST_F(RoutineTest, NextFrameFromUpdateDoesNotResumeInTheSameFrame) {
     if (r.scene().time().frameCount == 1) (void)timer.StartRoutine(timer.Wait("next", 0));
   };
   Frames(1);
-  EXPECT_THAT(Take(), ElementsAre("owner Start", "owner Update"));
+  EXPECT_THAT(Take(), ElementsAre("owner Awake", "owner Start", "owner Update"));
   Frames(1);
-  EXPECT_THAT(Take(), ElementsAre("owner Update", "locals freed", "next at frame 2"));
+  EXPECT_THAT(Take(), ElementsAre("owner Update", "next at frame 2", "locals freed"));
 }
 
 TEST_F(RoutineTest, ResumeInDueTimeThenStartOrder) {
@@ -96,7 +96,7 @@ TEST_F(RoutineTest, StoppedRoutineNeverResumes) {
   timer.StopRoutine(id);
   EXPECT_THAT(Take(), ElementsAre("locals freed"));
   Frames(2, 0.25f);
-  EXPECT_THAT(Take(), ElementsAre("locals freed", "kept at frame 2"));
+  EXPECT_THAT(Take(), ElementsAre("kept at frame 2", "locals freed"));
 }
 
 // Ends the owner's life in the frame in which its routine would have resumed.
