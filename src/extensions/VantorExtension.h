@@ -21,7 +21,6 @@
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
-#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace vantor {
@@ -94,13 +93,6 @@ class VantorExtension : public Component, public OrvIJobPlace, public VantorIExt
   void StopWorking();
   // Drops the worker and frees the slot for the next job.
   void Release();
-  // job_Working false, job_Finished true, the product reported, the job place forgotten.
-  static void FinishJob(VantorWorker& worker, TypeConsumable report, bool clearExtension = true);
-  static void FaceTowards(VantorWorker& worker, Vec3 point);
-  // Holds the worker on `spot` turned towards `view`; either may be empty.
-  static void Pin(VantorWorker& worker, const Ref<GameObject>& spot, const Ref<GameObject>& view);
-  static void Show(const Ref<GameObject>& part, bool shown);
-  static bool Shown(const Ref<GameObject>& part);
   VantorWorker* Worker() const;
 
  private:

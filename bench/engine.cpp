@@ -1,0 +1,91 @@
+// What the engine layer costs the colony before any game rule runs: the frame step per component,
+// and the trigger broad phase as the number of volumes grows. Both should grow linearly.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/GameObject.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+namespace {
+
+// About the least a worker or a site does in its frame step: read the frame time, touch a field.
+class Ticker : public ComponentOf<Ticker> {
+ public:
+  float age = 0;
+  void Update() override { age += scene().time().deltaTime; }
+};
+
+// Walks back and forth through a row of volumes, so contacts keep beginning and ending.
+class Pacer : public ComponentOf<Pacer> {
+ public:
+  float baseX = 0;
+  float phase = 0;
+  void FixedUpdate() override {
+    phase += scene().time().fixedDeltaTime;
+    gameObject().localPosition.x = baseX + 6.0f * std::sin(phase);
+  }
+};
+
+void FrameStepPerComponent(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  HeadlessPlatform platform;
+  Scene scene(platform);
+  for (int i = 0; i < n; ++i) scene.CreateObject("ticker").AddComponent<Ticker>();
+  for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60);  // started, buffers at their size
+  for (auto _ : state) scene.Frame(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["per_component"] = benchmark::Counter(
+      static_cast<double>(n) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// `n` trigger volumes (doors, sites, work areas) on a square grid 10 m apart, the map growing with
+// their number so that the density stays a colony's; one walker with a body for every four volumes.
+void TriggerBroadPhase(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  HeadlessPlatform platform;
+  Scene scene(platform);
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (int i = 0; i < n; ++i) {
+    GameObject& volume = scene.CreateObject("volume");
+    volume.localPosition = {static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10};
+    auto& box = volume.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2, 2, 2};
+  }
+  for (int i = 0; i < n / 4; ++i) {
+    GameObject& walker = scene.CreateObject("walker");
+    const float x = static_cast<float>((i * 4) % side) * 10 + 5;
+    walker.localPosition = {x, 0, static_cast<float>((i * 4) / side) * 10};
+    walker.AddComponent<Rigidbody>();
+    walker.AddComponent<SphereCollider>();
+    walker.AddComponent<Pacer>().baseX = x;
+  }
+  SceneSettings settings;
+  for (int i = 0; i < 100; ++i) scene.Frame(settings.fixedDeltaTime);
+  size_t contacts = 0;
+  for (auto _ : state) {
+    scene.Frame(settings.fixedDeltaTime);  // one fixed step: the walkers move, contacts are found
+    contacts += scene.physics().ContactCount();
+  }
+  state.counters["volumes"] = n;
+  state.counters["contacts_per_step"] =
+      static_cast<double>(contacts) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["per_volume"] = benchmark::Counter(
+      static_cast<double>(n) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(FrameStepPerComponent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TriggerBroadPhase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vantor
+
+BENCHMARK_MAIN();

@@ -1,0 +1,84 @@
+#include "extensions/JobSite.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/VantorManager.h"
+#include "platform/Audio.h"
+#include "platform/Scene.h"
+#include "workers/VantorWorker.h"
+
+namespace vantor {
+
+int32_t JobSite::Stock(TypeConsumable kind) {
+  VantorManager* m = VantorManager::current.get();
+  return m ? m->GetDataResource(kind) : 0;
+}
+
+void JobSite::Take(TypeConsumable kind, int32_t amount) {
+  if (VantorManager* m = VantorManager::current.get()) m->SubResource(kind, amount);
+}
+
+void JobSite::Give(TypeConsumable kind, int32_t amount) {
+  if (VantorManager* m = VantorManager::current.get()) m->AddResource(kind, amount);
+}
+
+void JobSite::FinishJob(VantorWorker& worker, TypeConsumable report, bool keepExtension) {
+  worker.job_Working = false;
+  worker.job_Finished = true;
+  worker.job_TargetResource = report;
+  if (!keepExtension) worker.job_TargetExtension = TypeExtension::None;
+  worker.targetJobPlace.Reset();
+}
+
+void JobSite::FaceTowards(VantorWorker& worker, Vec3 point) {
+  GameObject& o = worker.gameObject();
+  Vec3 to = point - o.Position();
+  if (to.x * to.x + to.z * to.z < 1e-8f) return;
+  o.SetRotation(Quat::Yaw(std::atan2(to.x, to.z) * Quat::kRadToDeg));
+}
+
+void JobSite::Pin(VantorWorker& worker, const Ref<GameObject>& spot, const Ref<GameObject>& view) {
+  if (const GameObject* s = spot.get()) worker.gameObject().SetPosition(s->Position());
+  if (const GameObject* v = view.get()) FaceTowards(worker, v->Position());
+}
+
+void JobSite::Show(const Ref<GameObject>& part, bool shown) {
+  if (GameObject* p = part.get()) p->SetActive(shown);
+}
+
+bool JobSite::Shown(const Ref<GameObject>& part) {
+  const GameObject* p = part.get();
+  return p && p->activeSelf();
+}
+
+void JobSite::Grow(const Ref<GameObject>& part, float step) {
+  GameObject* p = part.get();
+  if (!p) return;
+  float s = std::round((p->localScale.x + step) * 10000.0f) / 10000.0f;
+  p->localScale = {s, s, s};
+}
+
+void JobSite::RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
+  AudioSource* sound = audio.get();
+  if (sound ? sound->isPlaying() : static_cast<bool>(effect)) return;
+  Scene& scene = owner.scene();
+  if (GameObject* old = effect.get()) scene.Destroy(*old);
+  effect.Reset();
+  VantorManager* m = VantorManager::current.get();
+  if (const GameObject* original = m ? m->effectWorking.get() : nullptr)
+    effect = Ref<GameObject>(&scene.Instantiate(*original, &owner.gameObject()));
+  if (sound) sound->Play();
+}
+
+void JobSite::StopWorking(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
+  if (AudioSource* sound = audio.get(); sound && sound->isPlaying()) sound->Stop();
+  if (GameObject* old = effect.get()) owner.scene().Destroy(*old);
+  effect.Reset();
+}
+
+void JobSite::TakeName(GameObject& object, const char* prefix) {
+  object.SetName(prefix + std::to_string(object.GetInstanceID()));
+}
+
+}  // namespace vantor

@@ -1,0 +1,47 @@
+#pragma once
+// Small steps every job place takes: the ledger seen from a site (an absent manager holds nothing
+// and takes nothing), the worker's job flags at the end of a job, turning and pinning the worker,
+// and showing parts of the site's own template.
+
+#include <cstdint>
+
+#include "core/VantorConstant.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace vantor {
+
+class AudioSource;
+class Component;
+class VantorWorker;
+
+struct JobSite {
+  static int32_t Stock(TypeConsumable kind);
+  static void Take(TypeConsumable kind, int32_t amount);
+  static void Give(TypeConsumable kind, int32_t amount);
+
+  // job_Working false, job_Finished true, `report` as the product carried back, the job place
+  // forgotten; job_TargetExtension cleared too unless `keepExtension`.
+  static void FinishJob(VantorWorker& worker, TypeConsumable report, bool keepExtension = false);
+
+  static void FaceTowards(VantorWorker& worker, Vec3 point);
+  // Holds the worker on `spot`, turned towards `view`; either may be empty.
+  static void Pin(VantorWorker& worker, const Ref<GameObject>& spot, const Ref<GameObject>& view);
+
+  static void Show(const Ref<GameObject>& part, bool shown);
+  static bool Shown(const Ref<GameObject>& part);
+  // Adds `step` to every scale axis, kept on a fine grid so that repeated steps land exactly on
+  // the thresholds the sites compare with.
+  static void Grow(const Ref<GameObject>& part, float step);
+
+  // While a job lasts and the working sound has run out: a fresh copy of the manager's working
+  // effect under `owner` and the sound again. Without a sound source, one copy is made and kept.
+  static void RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect);
+  // The job is over: the sound stops and the effect copy goes.
+  static void StopWorking(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect);
+  // "<prefix><instance number>", the name work areas and workers know the place by.
+  static void TakeName(GameObject& object, const char* prefix);
+};
+
+}  // namespace vantor

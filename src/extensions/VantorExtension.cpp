@@ -1,0 +1,112 @@
+#include "extensions/VantorExtension.h"
+
+#include <algorithm>
+
+#include "core/VantorManager.h"
+#include "extensions/JobSite.h"
+#include "extensions/OrvToolsExtension.h"
+#include "platform/Navigation.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "workers/VantorWorker.h"
+
+namespace vantor {
+
+std::optional<std::string> VantorExtension::GetNameWorker() const {
+  if (const VantorWorker* w = targetWorker.get()) return w->gameObject().name();
+  return std::nullopt;
+}
+
+bool VantorExtension::HaveWorker() const { return static_cast<bool>(targetWorker); }
+
+void VantorExtension::SetWorker(VantorWorker& worker) {
+  if (targetWorker || !worker.job_Ready || !Accepts(worker)) return;
+  targetWorker = Ref<VantorWorker>(&worker);
+}
+
+void VantorExtension::SetNoWorker() { targetWorker.Reset(); }
+
+GameObject* VantorExtension::GetPlace() const { return &gameObject(); }
+
+std::string VantorExtension::GetName() const {
+  const VantorManager* m = VantorManager::current.get();
+  return m ? m->GetName(GetType()) : std::string();
+}
+
+bool VantorExtension::AddHealth(int32_t amount) {
+  if (currentHealth >= maxHealth) return false;
+  currentHealth += amount;
+  return true;
+}
+
+bool VantorExtension::IsPointerOverUIObject() const {
+  return scene().ui().IsPointerOverUi(scene().platform().input.pointerPosition);
+}
+
+bool VantorExtension::Accepts(const VantorWorker& worker) const { return worker.job_TargetExtension == GetType(); }
+
+bool VantorExtension::BeginCondition(const VantorWorker& worker, TypeExtension kind) const {
+  return !_isUsed && !worker.job_Finished && worker.job_TargetExtension == kind;
+}
+
+void VantorExtension::Start() {
+  if (VantorManager* m = VantorManager::current.get()) {
+    RefId me = refId();
+    bool listed = std::any_of(m->extensions.begin(), m->extensions.end(),
+                              [me](const Ref<VantorIExtension>& e) { return e.id() == me; });
+    if (!listed) m->RegisterExtension(*this);
+  }
+  scene().navigation().Rescan();
+  if (HasWorkingSound()) _audioWorking = Ref<AudioSource>(gameObject().GetComponent<AudioSource>());
+  JobSite::TakeName(gameObject(), NamePrefix());
+  FirstFrame();
+}
+
+void VantorExtension::Update() {
+  if (currentHealth <= 0) Wreck();
+  HandleTap();
+  MachineStep();
+  if (VantorWorker* w = Worker()) Presence(*w);
+}
+
+void VantorExtension::OnDestroy() {
+  // However it goes (wreck, demolition, the scene closing), the registry never keeps it.
+  if (VantorManager* m = VantorManager::current.get()) m->UnregisterExtension(*this);
+}
+
+void VantorExtension::Wreck() {
+  if (wrecked_) return;
+  wrecked_ = true;
+  if (VantorManager* m = VantorManager::current.get()) {
+    m->UnregisterExtension(*this);
+    m->AddResource(TypeConsumable::Trash, kWreckTrash);
+  }
+  scene().Destroy(gameObject());
+}
+
+void VantorExtension::HandleTap() {
+  if (!scene().platform().input.GetMouseButtonDown(0)) return;
+  if (_isMe && !IsPointerOverUIObject()) {
+    if (OrvToolsExtension* panel = OrvToolsExtension::current.get()) {
+      panel->targetExtension = Ref<GameObject>(&gameObject());
+      panel->ShowUI();
+    }
+  }
+  _isMe = false;
+}
+
+void VantorExtension::RestartWorkingEffect() {
+  if (_isUsed) JobSite::RestartWorkingEffect(*this, _audioWorking, _effectWorking);
+}
+
+void VantorExtension::StopWorking() { JobSite::StopWorking(*this, _audioWorking, _effectWorking); }
+
+void VantorExtension::Release() {
+  targetWorker.Reset();
+  _isUsed = false;
+}
+
+VantorWorker* VantorExtension::Worker() const { return targetWorker.get(); }
+
+}  // namespace vantor
