@@ -10,6 +10,11 @@
 
 namespace vantor {
 
+std::optional<std::string> JobSite::NameOf(const Ref<VantorWorker>& worker) {
+  if (const VantorWorker* w = worker.get()) return w->gameObject().name();
+  return std::nullopt;
+}
+
 int32_t JobSite::Stock(TypeConsumable kind) {
   VantorManager* m = VantorManager::current.get();
   return m ? m->GetDataResource(kind) : 0;

@@ -4,6 +4,8 @@
 // and showing parts of the site's own template.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "core/VantorConstant.h"
 #include "platform/GameObject.h"
@@ -17,6 +19,9 @@ class Component;
 class VantorWorker;
 
 struct JobSite {
+  // The worker's object name, the only identity a job place gives out; empty for no worker.
+  static std::optional<std::string> NameOf(const Ref<VantorWorker>& worker);
+
   static int32_t Stock(TypeConsumable kind);
   static void Take(TypeConsumable kind, int32_t amount);
   static void Give(TypeConsumable kind, int32_t amount);

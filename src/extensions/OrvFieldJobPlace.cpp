@@ -5,10 +5,7 @@
 
 namespace vantor {
 
-std::optional<std::string> OrvFieldJobPlace::GetNameWorker() const {
-  if (const VantorWorker* w = targetWorker.get()) return w->gameObject().name();
-  return std::nullopt;
-}
+std::optional<std::string> OrvFieldJobPlace::GetNameWorker() const { return JobSite::NameOf(targetWorker); }
 
 bool OrvFieldJobPlace::HaveWorker() const { return static_cast<bool>(targetWorker); }
 

@@ -13,10 +13,7 @@
 
 namespace vantor {
 
-std::optional<std::string> VantorExtension::GetNameWorker() const {
-  if (const VantorWorker* w = targetWorker.get()) return w->gameObject().name();
-  return std::nullopt;
-}
+std::optional<std::string> VantorExtension::GetNameWorker() const { return JobSite::NameOf(targetWorker); }
 
 bool VantorExtension::HaveWorker() const { return static_cast<bool>(targetWorker); }
 
@@ -105,6 +102,13 @@ void VantorExtension::StopWorking() { JobSite::StopWorking(*this, _audioWorking,
 void VantorExtension::Release() {
   targetWorker.Reset();
   _isUsed = false;
+}
+
+bool VantorExtension::SendHomeIfTired(VantorWorker& worker) {
+  if (worker.currentEnergy >= energyConsume) return false;
+  worker.job_NoEnergy = true;
+  Release();
+  return true;
 }
 
 VantorWorker* VantorExtension::Worker() const { return targetWorker.get(); }

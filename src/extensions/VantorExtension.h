@@ -93,6 +93,8 @@ class VantorExtension : public Component, public OrvIJobPlace, public VantorIExt
   void StopWorking();
   // Drops the worker and frees the slot for the next job.
   void Release();
+  // A worker short of this site's energy is marked to go home and eat, and let go.
+  bool SendHomeIfTired(VantorWorker& worker);
   VantorWorker* Worker() const;
 
  private:

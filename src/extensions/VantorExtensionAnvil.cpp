@@ -33,10 +33,8 @@ void VantorExtensionAnvil::LetsWork() {
   VantorWorker* w = Worker();
   if (!w) return;
   _isUsed = true;
-  if (w->currentEnergy < energyConsume) {
-    w->job_NoEnergy = true;
+  if (SendHomeIfTired(*w)) {
     JobSite::Show(objectHammer, true);  // no forging after all: the hammer goes back
-    Release();
     return;
   }
   w->job_TargetExtension = TypeExtension::Anvil;

@@ -23,11 +23,7 @@ void VantorExtensionCactus::LetsWork() {
   VantorWorker* w = Worker();
   if (!w) return;
   _isUsed = true;
-  if (w->currentEnergy < energyConsume) {
-    w->job_NoEnergy = true;
-    Release();
-    return;
-  }
+  if (SendHomeIfTired(*w)) return;
   if (!JobSite::Shown(objectBarrel)) {
     if (JobSite::Stock(TypeConsumable::Barrel) <= 0) {
       Release();

@@ -73,11 +73,7 @@ void VantorExtensionCampfire::LetsWork() {
   VantorWorker* w = Worker();
   if (!w) return;
   _isUsed = true;
-  if (w->currentEnergy < energyConsume) {
-    w->job_NoEnergy = true;
-    Release();
-    return;
-  }
+  if (SendHomeIfTired(*w)) return;
   bool grits = w->job_TargetPlanResource == TypeConsumable::Grits;
   if (grits) {
     JobSite::Show(effectFire, false);  // the ingredients stay on while the pot cooks

@@ -74,11 +74,7 @@ void VantorExtensionMinpress::LetsWork() {
 }
 
 void VantorExtensionMinpress::PressingTest(VantorWorker& worker) {
-  if (worker.currentEnergy < energyConsume) {
-    worker.job_NoEnergy = true;
-    Release();
-    return;
-  }
+  if (SendHomeIfTired(worker)) return;
   if (counterResource < kLoad || !JobSite::Shown(objectBarrel)) {
     Release();
     return;

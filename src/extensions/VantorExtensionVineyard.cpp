@@ -49,11 +49,7 @@ void VantorExtensionVineyard::LetsWork() {
   }
   // Too tired: like every other site, send the worker home to eat rather than keep it waiting
   // here for energy it can only get at home.
-  if (w->currentEnergy < energyConsume) {
-    w->job_NoEnergy = true;
-    Release();
-    return;
-  }
+  if (SendHomeIfTired(*w)) return;
   w->currentEnergy -= energyConsume;
   _isUsed = true;
   w->job_Working = true;
