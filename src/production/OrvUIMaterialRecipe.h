@@ -1,6 +1,8 @@
 #pragma once
 // One material of a recipe row: follows the stock live against the quantity the recipe needs.
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Ui.h"
@@ -20,6 +22,10 @@ class OrvUIMaterialRecipe : public ComponentOf<OrvUIMaterialRecipe> {
   void Start() override;
   void Update() override;
   void RemapRefs(CloneMap& map) override;
+
+ private:
+  bool shown_ = false;  // the value label has been written
+  int32_t shownHeld_ = 0;
 };
 
 }  // namespace vantor

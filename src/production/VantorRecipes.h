@@ -61,9 +61,36 @@ class VantorRecipes : public ComponentOf<VantorRecipes> {
   bool CheckRecipeAvailable(TypeConsumable product) const;
   // Eats at most one unit of the first food in stock, in book order.
   void EatSomething(VantorWorker& worker) const;
+  // Called by every job door, every frame while it holds a worker. Either pointer may be null.
   void LetsWorking(VantorWorker* worker, TypeConsumable targetResource, VantorIBuildingExtend* building);
   void ShowUI();
   void HideUI(bool playSound);
+
+  // The site choosers, one per product. Each acts only on a worker that is ready at its job door
+  // without a site; it searches the building's site list for that product in list order and sends
+  // the worker to the first site that passes, marks it too tired, or walks it back. The resource
+  // argument is ignored.
+  void TargetResourceAsdiumOre(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceCorn(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceRoastedCorn(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceBarrel(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceWater(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceCornOil(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceBowl(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceGrits(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceBlackOil(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+  void TargetResourceGrape(VantorWorker& worker, TypeConsumable resource, VantorIBuildingExtend* building);
+
+ private:
+  // The end of a search: remembers the site; with none, walks the worker back; with energy to
+  // test, marks a worker that has too little as too tired. The site when the worker may go.
+  GameObject* Found(VantorWorker& worker, GameObject* site, bool testEnergy, bool elseToRecipes);
+  // Writes the plan (an empty field is left as the worker holds it) and walks the worker there.
+  void Send(VantorWorker& worker, std::optional<TypeConsumable> plan, std::optional<TypeConsumable> pre,
+            TypeExtension extension, const GameObject& to) const;
+  // No site found: back to the job door, else home, else (when asked) to this object.
+  void WalkBack(VantorWorker& worker, bool elseToRecipes) const;
+  void WalkTo(VantorWorker& worker, const GameObject* target) const;
 };
 
 }  // namespace vantor
