@@ -10,7 +10,7 @@ class OrvKitchenArea;
 
 class VantorBuildingKitchen : public ComponentOf<VantorBuildingKitchen, VantorJobBuilding> {
  public:
-  TypeBuilding TypeBuilding = TypeBuilding::Kitchen;
+  VantorConstant::TypeBuilding TypeBuilding = VantorConstant::TypeBuilding::Kitchen;  // the kind
   std::vector<Ref<VantorDoorKitchen>> allDoor;  // the job doors, in order (template)
   SiteList allCampFire;
   Ref<OrvKitchenArea> areaWorking;  // template

@@ -11,7 +11,7 @@ class OrvMinprodArea;
 
 class VantorBuildingMinprod : public ComponentOf<VantorBuildingMinprod, VantorJobBuilding> {
  public:
-  TypeBuilding TypeBuilding = TypeBuilding::Minprod;
+  VantorConstant::TypeBuilding TypeBuilding = VantorConstant::TypeBuilding::Minprod;  // the kind
   std::vector<Ref<VantorDoorMinprod>> allDoor;  // the job doors, in order (template)
   SiteList allExtensionAnvil;
   SiteList allExtensionCactus;

@@ -27,9 +27,6 @@ class VantorBuildingWaremine : public ComponentOf<VantorBuildingWaremine, Vantor
   SiteList& SiteListAt(int32_t index) override;
   TypeBuilding GetBuildingType() const override { return TypeBuilding::Waremine; }
   void RemapRefs(CloneMap& map) override;
-
- protected:
-  void OnTapExtra() override;
 };
 
 }  // namespace vantor

@@ -1,0 +1,43 @@
+#include "buildings/OrvWorkArea.h"
+
+#include <algorithm>
+
+#include "buildings/VantorJobBuilding.h"
+#include "platform/Physics.h"
+
+namespace vantor {
+
+int32_t OrvWorkArea::SiteListFor(std::string_view name) const {
+  for (const OrvWorkAreaKeyword& k : Keywords())
+    if (name.find(k.word) != std::string_view::npos) return k.siteList;
+  return -1;
+}
+
+void OrvWorkArea::OnContact(Collider& other) {
+  GameObject& site = other.gameObject();
+  _objTarget = Ref<GameObject>(&site);
+  VantorJobBuilding* building = Building();
+  if (!building) return;
+  int32_t index = SiteListFor(site.name());
+  if (index < 0 || index >= building->SiteListCount()) return;
+  SiteList& list = building->SiteListAt(index);
+  // Reported again every fixed step while it stands inside: listed once, in the order of first contact.
+  if (std::find(list.begin(), list.end(), _objTarget) == list.end()) list.push_back(_objTarget);
+}
+
+void OrvWorkArea::OnTriggerExit(Collider& other) {
+  GameObject& site = other.gameObject();
+  _objTarget = Ref<GameObject>(&site);
+  VantorJobBuilding* building = Building();
+  if (!building) return;
+  RefId id = site.refId();
+  for (int32_t i = 0; i < building->SiteListCount(); ++i)
+    std::erase_if(building->SiteListAt(i), [id](const Ref<GameObject>& r) { return r.id() == id; });
+}
+
+void OrvWorkArea::RemapRefs(CloneMap& map) {
+  map.Remap(_objTarget);
+  map.Remap(marker);
+}
+
+}  // namespace vantor

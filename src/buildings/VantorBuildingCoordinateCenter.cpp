@@ -1,0 +1,128 @@
+#include "buildings/VantorBuildingCoordinateCenter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "buildings/VantorTap.h"
+#include "core/VantorManager.h"
+#include "engagement/LumoAudioController.h"
+#include "platform/Device.h"
+#include "platform/FileSystem.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "platform/SceneLoader.h"
+#include "workers/VantorWorker.h"
+
+namespace vantor {
+
+void VantorBuildingCoordinateCenter::Update() {
+  if (ConsumeTap(*this, _isMe)) ShowUI();  // the camera stays where it is
+  UpdateUIData();
+}
+
+void VantorBuildingCoordinateCenter::RemapRefs(CloneMap& map) {
+  for (Ref<GameObject>* r : {&dialogEmergency, &parentObjectWorker, &positionSpawn, &objectWorker, &areaConnected,
+                             &containerUI, &parentItemContent, &itemContent})
+    map.Remap(*r);
+  map.Remap(textWorkerInfo);
+  map.Remap(textWorkerPrice);
+  map.Remap(textResourceCloudCredit);
+}
+
+void VantorBuildingCoordinateCenter::UpdateUIData() {
+  VantorManager* manager = VantorManager::current.get();
+  if (!manager) return;
+  if (Label* l = textWorkerInfo.get())
+    l->text = std::to_string(manager->workers.size()) + "/" + std::to_string(manager->maxWorker);
+  if (Label* l = textWorkerPrice.get()) l->text = std::to_string(workerPrice);
+  if (Label* l = textResourceCloudCredit.get())
+    l->text = std::to_string(manager->GetDataResource(TypeConsumable::CloudCredit));
+}
+
+void VantorBuildingCoordinateCenter::UpdateUIItem() {
+  GameObject* parent = parentItemContent.get();
+  if (!parent) return;
+  for (GameObject* row : parent->children()) scene().Destroy(*row);
+  VantorManager* manager = VantorManager::current.get();
+  GameObject* row = itemContent.get();
+  if (!manager || !row) return;
+  for (const Ref<VantorWorker>& ref : manager->workers) {
+    VantorWorker* worker = ref.get();
+    if (!worker || worker->targetDoorRestArea) continue;
+    GameObject& item = scene().Instantiate(*row, parent);
+    if (Label* name = item.GetComponentInChildren<Label>()) name->text = worker->gameObject().name();
+  }
+}
+
+void VantorBuildingCoordinateCenter::RecruitWorker() {
+  VantorManager* manager = VantorManager::current.get();
+  GameObject* worker = objectWorker.get();
+  if (!manager || !worker) {
+    PlayCue(LumoAudioController::kRefused);
+    return;
+  }
+  int64_t after = static_cast<int64_t>(manager->workers.size()) + 1;
+  if (manager->maxWorker < after || manager->GetDataResource(TypeConsumable::CloudCredit) < workerPrice) {
+    PlayCue(LumoAudioController::kRefused);
+    return;
+  }
+  PlayCue(LumoAudioController::kPress);
+  manager->SubResource(TypeConsumable::CloudCredit, workerPrice);
+  Vec3 at = positionSpawn ? positionSpawn->Position() : gameObject().Position();
+  GameObject& recruit = scene().Instantiate(*worker, at, Quat{}, parentObjectWorker.get());
+  // It draws its name on its first frame; it is counted at once so that a second press this frame
+  // sees the colony one worker larger.
+  if (VantorWorker* w = recruit.GetComponent<VantorWorker>()) {
+    Ref<VantorWorker> ref(w);
+    if (std::find(manager->workers.begin(), manager->workers.end(), ref) == manager->workers.end())
+      manager->RegisterWorker(*w);
+  }
+  UpdateUIData();
+  UpdateUIItem();
+}
+
+void VantorBuildingCoordinateCenter::ShowUI() {
+  PlayCue(LumoAudioController::kPress);
+  UpdateUIData();
+  UpdateUIItem();
+  if (GameObject* panel = containerUI.get()) panel->SetActive(true);
+}
+
+void VantorBuildingCoordinateCenter::HiddenUI() {
+  PlayCue(LumoAudioController::kPress);
+  if (GameObject* panel = containerUI.get()) panel->SetActive(false);
+}
+
+void VantorBuildingCoordinateCenter::ShowDialogEmergency() {
+  PlayCue(LumoAudioController::kAlarm);
+  if (GameObject* dialog = dialogEmergency.get()) dialog->SetActive(true);
+}
+
+void VantorBuildingCoordinateCenter::HiddenDialogEmergency() {
+  PlayCue(LumoAudioController::kPress);
+  if (GameObject* dialog = dialogEmergency.get()) dialog->SetActive(false);
+}
+
+void VantorBuildingCoordinateCenter::ResetGame() {
+  VantorManager* manager = VantorManager::current.get();
+  if (manager && manager->gameTime >= kResetLimitSeconds) {
+    PlayCue(LumoAudioController::kRefused);
+    return;
+  }
+  PlayCue(LumoAudioController::kPress);
+  WipeDataFolder();
+  if (SceneLoader* scenes = scene().platform().scenes) scenes->LoadScene(0);
+}
+
+void VantorBuildingCoordinateCenter::WipeDataFolder() const {
+  const Platform& platform = scene().platform();
+  if (!platform.device || !platform.files) return;
+  std::string folder = platform.device->PersistentDataPath();
+  // Never wipe the file system's root because a device reported no folder.
+  if (folder.empty() || folder.find_first_not_of('/') == std::string::npos) return;
+  std::string error;
+  platform.files->RemoveAll(folder, &error);
+  platform.files->CreateDirectories(folder, &error);
+}
+
+}  // namespace vantor

@@ -1,0 +1,57 @@
+#pragma once
+// The coordinate center: the colony's headquarters, present from the start, never saved, damaged
+// or destroyed (it is no VantorIBuilding). A scene singleton. Tapping it opens its panel: workers
+// against capacity, the price of a worker, the player's CloudCredit, the homeless workers; and two
+// actions, recruiting a worker and (behind the emergency dialog) resetting a young colony.
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+
+class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordinateCenter> {
+ public:
+  static inline Ref<VantorBuildingCoordinateCenter> current;
+  // Colonies older than this many seconds of play cannot be reset (three hours).
+  static constexpr int64_t kResetLimitSeconds = 10800;
+
+  Ref<GameObject> dialogEmergency;  // the reset dialog
+  int32_t workerPrice = 5;          // CloudCredit per recruited worker (template)
+  Ref<GameObject> parentObjectWorker;  // recruited workers (and bullets) go under it; empty = scene root
+  Ref<GameObject> positionSpawn;       // where recruited workers appear
+  Ref<GameObject> objectWorker;        // the worker template, set by the scene
+  Ref<GameObject> areaConnected;       // the buildable zone, shown while something is being placed
+  Ref<GameObject> containerUI;         // the panel
+  Ref<GameObject> parentItemContent;   // the homeless-worker rows
+  Ref<GameObject> itemContent;         // template of one row; its first label shows the worker's name
+  Ref<Label> textWorkerInfo;           // workers / capacity
+  Ref<Label> textWorkerPrice;
+  Ref<Label> textResourceCloudCredit;
+  bool _isMe = false;  // tap flag
+
+  void Awake() override { current = this; }
+  void Update() override;
+  void OnPointerDown() override { _isMe = true; }
+  void RemapRefs(CloneMap& map) override;
+
+  void ShowUI();
+  void HiddenUI();
+  // Refused with cue 1, taking nothing, at or over the worker capacity or short of the price.
+  void RecruitWorker();
+  void ShowDialogEmergency();
+  void HiddenDialogEmergency();
+  // Wipes the data folder and loads the first scene again, so that the game starts afresh;
+  // refused with cue 1 once the colony has kResetLimitSeconds of play.
+  void ResetGame();
+  void UpdateUIData();
+  void UpdateUIItem();
+
+ private:
+  void WipeDataFolder() const;
+};
+
+}  // namespace vantor

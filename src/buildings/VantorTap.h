@@ -1,0 +1,16 @@
+#pragma once
+// Taps on world objects: the object sets its tap flag when the pointer is pressed on its collider
+// (that report arrives before the frame step); its frame step then asks ConsumeTap.
+
+namespace vantor {
+
+class Component;
+
+// True when the primary pointer button went down this frame, `isMe` is set and the pointer is not
+// over an interface element. Every press clears `isMe`, whether it opened anything or not.
+bool ConsumeTap(const Component& self, bool& isMe);
+
+// Plays a sound cue through the scene's audio controller, if there is one.
+void PlayCue(int cue);
+
+}  // namespace vantor
