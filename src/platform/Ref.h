@@ -100,4 +100,13 @@ class Ref {
   RefId id_;
 };
 
+// A reference to an object known only through one of its interfaces (a job door seen as a
+// VantorIJobDoor, say); empty when it is not a scene object at all.
+template <class T>
+Ref<T> RefToInterface(T* p) {
+  auto* entity = dynamic_cast<SceneEntity*>(p);
+  if (!entity) return {};
+  return Ref<SceneEntity>(entity).template As<T>();
+}
+
 }  // namespace vantor
