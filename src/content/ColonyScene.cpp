@@ -1,5 +1,6 @@
 #include "content/ColonyScene.h"
 
+#include "content/ExtensionTemplates.h"
 #include "core/OrvGlobalSprite.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorConsumables.h"
@@ -83,6 +84,13 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     auto& state = manager.AddComponent<VantorManager>();
     state.bonusMaxStorage = content.bonusMaxStorage;
     out.manager = &manager;
+
+    // The production sites' templates, which the catalog records and the manager point at.
+    ExtensionTemplates sites = BuildExtensionTemplates(scene, content, nullptr);
+    for (VantorDataExtension& record : extensions.extensions)
+      record.extension = Ref<GameObject>(sites.ForKind(record.typeExtension));
+    state.effectWorking = Ref<GameObject>(sites.effectWorking);
+    out.oreDeposit = sites.oreDeposit;
 
     BuildAudio(scene, content, out);
     BuildToasts(scene, content, out);

@@ -13,6 +13,7 @@ struct ColonyScene {
   GameObject* interface = nullptr;  // root of the on-screen widgets
   GameObject* camera = nullptr;
   GameObject* ground = nullptr;
+  GameObject* oreDeposit = nullptr;  // template of an ore deposit, to copy onto the map
 };
 
 ColonyScene BuildColonyScene(Scene& scene, const GameContent& content);

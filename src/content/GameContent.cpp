@@ -155,6 +155,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   LoadPlaceables(platform, dataDir, "catalog/extensions.json", "extensions", ParseExtension, "an extension kind",
                  &VantorDataExtension::typeExtension, out.extensions);
   LoadColony(platform, dataDir, out);
+  out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ExtensionTemplateData.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
 #include "core/VantorDataExtension.h"
@@ -19,6 +20,7 @@ struct GameContent {
   std::vector<VantorDataConsumable> resources;  // `total` holds the starting amount
   std::vector<VantorDataBuilding> buildings;    // templates are attached by the colony scene
   std::vector<VantorDataExtension> extensions;
+  ExtensionTemplateData extensionNumbers;  // the production sites' template numbers
   int32_t bonusMaxStorage = 0;
   int32_t toastSeconds = 5;
   const Sprite* markerChosen = nullptr;

@@ -62,7 +62,7 @@ class BrokenData : public ::testing::Test {
   BrokenData() {
     PosixFileSystem disk;
     for (const char* f : {"translations.csv", "icons.json", "colony.json", "catalog/resources.json",
-                          "catalog/buildings.json", "catalog/extensions.json"})
+                          "catalog/buildings.json", "catalog/extensions.json", "templates/extensions.json"})
       shipped[std::string("/data/") + f] = *disk.ReadFile(std::string(VANTOR_DATA_DIR) + "/" + f, nullptr, 1 << 20);
     platform.memoryFiles.files = shipped;
   }
