@@ -1,5 +1,6 @@
 #include "content/ColonyScene.h"
 
+#include "buildings/OrvBuildingController.h"
 #include "content/ExtensionTemplates.h"
 #include "core/OrvGlobalSprite.h"
 #include "core/VantorBuildings.h"
@@ -83,7 +84,11 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     sprites.placeGray = content.markerNotChosen;
     auto& state = manager.AddComponent<VantorManager>();
     state.bonusMaxStorage = content.bonusMaxStorage;
+    manager.AddComponent<OrvBuildingController>();
     out.manager = &manager;
+
+    out.buildingTemplates = BuildBuildingTemplates(scene, content, nullptr);
+    out.buildingTemplates.AttachTo(buildings.buildings);
 
     // The production sites' templates, which the catalog records and the manager point at.
     ExtensionTemplates sites = BuildExtensionTemplates(scene, content, nullptr);

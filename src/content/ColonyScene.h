@@ -2,6 +2,7 @@
 // Lays out the colony scene from the loaded content: the game-state singleton and the catalogs,
 // the sound cues, the toast service, the markers, the camera and the ground.
 
+#include "content/BuildingTemplates.h"
 #include "content/GameContent.h"
 #include "platform/Scene.h"
 
@@ -13,6 +14,7 @@ struct ColonyScene {
   GameObject* interface = nullptr;  // root of the on-screen widgets
   GameObject* camera = nullptr;
   GameObject* ground = nullptr;
+  BuildingTemplates buildingTemplates;  // the kinds' templates; the catalog records point at them
   GameObject* oreDeposit = nullptr;  // template of an ore deposit, to copy onto the map
 };
 

@@ -156,6 +156,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
                  &VantorDataExtension::typeExtension, out.extensions);
   LoadColony(platform, dataDir, out);
   out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
+  out.buildingTemplates = LoadBuildingTemplateData(*platform.files, dataDir);
   return out;
 }
 

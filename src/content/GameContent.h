@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ExtensionTemplateData.h"
+#include "content/BuildingTemplates.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
 #include "core/VantorDataExtension.h"
@@ -28,6 +29,7 @@ struct GameContent {
   const Sprite* markerNotChosen = nullptr;
   std::vector<std::string> cueClips;  // one clip per sound cue, in cue order
   std::string musicClip;
+  BuildingTemplateData buildingTemplates;  // templates/buildings.json
 };
 
 // Throws ContentError.

@@ -1,0 +1,286 @@
+#include "content/BuildingTemplates.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "buildings/OrvKitchenArea.h"
+#include "buildings/OrvMinprodArea.h"
+#include "buildings/OrvWaremineArea.h"
+#include "buildings/VantorBuildingCoordinateCenter.h"
+#include "buildings/VantorBuildingRestArea.h"
+#include "content/DataFile.h"
+#include "content/GameContent.h"
+#include "platform/NavGeometry.h"
+#include "platform/Physics.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+namespace {
+
+// --- Reading the numbers.
+
+float PositiveFloat(const DataNode& n) {
+  float v = n.Float();
+  if (!(v > 0)) n.Fail("a number above 0");
+  return v;
+}
+
+float NonNegativeFloat(const DataNode& n) {
+  float v = n.Float();
+  if (!(v >= 0)) n.Fail("a number of 0 or more");
+  return v;
+}
+
+Vec3 Size3(const DataNode& n) {
+  auto items = n.Items();
+  if (items.size() != 3) n.Fail("[width, height, depth] in metres");
+  return {PositiveFloat(items[0]), PositiveFloat(items[1]), PositiveFloat(items[2])};
+}
+
+// The products each job building's sites can make: a door set to anything else would never work.
+constexpr std::array kKitchenProducts{TypeConsumable::RoastedCorn, TypeConsumable::Grits};
+constexpr std::array kMinprodProducts{TypeConsumable::Barrel, TypeConsumable::Bowl, TypeConsumable::Water,
+                                      TypeConsumable::CornOil, TypeConsumable::BlackOil};
+constexpr std::array kWaremineProducts{TypeConsumable::AsdiumOre, TypeConsumable::Corn, TypeConsumable::Grape};
+
+BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumable> served, int32_t exactDoors) {
+  bool job = !served.empty();
+  if (job)
+    n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize",
+                 "products", "workAreaRadius"});
+  else
+    n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize"});
+  BuildingTemplateNumbers k;
+  k.health = n["health"].IntAtLeast(1);
+  k.spaceWorker = n["spaceWorker"].IntAtLeast(0);
+  k.spaceStorage = n["spaceStorage"].IntAtLeast(0);
+  k.footprint = Size3(n["footprint"]);
+  k.doors = n["doors"].IntAtLeast(job ? 1 : 0);
+  if (exactDoors > 0 && k.doors != exactDoors) n["doors"].Fail("exactly " + std::to_string(exactDoors));
+  if (k.doors > 64) n["doors"].Fail("at most 64 doors");
+  k.doorSpacing = NonNegativeFloat(n["doorSpacing"]);
+  k.doorOffset = NonNegativeFloat(n["doorOffset"]);
+  k.doorSize = Size3(n["doorSize"]);
+  if (!job) return k;
+  DataNode products = n["products"];
+  for (const DataNode& p : products.Items()) {
+    auto kind = ParseConsumable(p.String());
+    if (!kind || std::find(served.begin(), served.end(), *kind) == served.end()) {
+      std::string names;
+      for (TypeConsumable s : served) names += (names.empty() ? "" : ", ") + std::string(NameOf(s));
+      p.Fail("one of " + names);
+    }
+    if (std::find(k.products.begin(), k.products.end(), *kind) != k.products.end())
+      p.Fail("a product not listed before");
+    k.products.push_back(*kind);
+  }
+  if (k.products.empty()) products.Fail("at least one product");
+  k.workAreaRadius = PositiveFloat(n["workAreaRadius"]);
+  return k;
+}
+
+// --- Building the trees.
+
+// The body of a building: what is tapped and shot at, and what walkers go around.
+GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* parent) {
+  GameObject& root = scene.CreateTemplate(name, parent);
+  root.SetTag("Building");
+  auto& body = root.AddComponent<BoxCollider>();
+  body.size = footprint;
+  body.center = {0, footprint.y * 0.5f, 0};
+  auto& obstacle = root.AddComponent<NavObstacle>();
+  obstacle.size = footprint;
+  obstacle.center = body.center;
+  return root;
+}
+
+// Door i of n, in front of the front wall. The door carries its own body so that it hears every
+// worker that steps in, whatever the worker's own colliders are.
+GameObject& DoorObject(Scene& scene, GameObject& root, int32_t i, const BuildingTemplateNumbers& n) {
+  GameObject& door = scene.CreateTemplate("door" + std::to_string(i + 1), &root);
+  float across = (static_cast<float>(i) - static_cast<float>(n.doors - 1) * 0.5f) * n.doorSpacing;
+  door.localPosition = {across, 0, n.footprint.z * 0.5f + n.doorOffset};
+  auto& volume = door.AddComponent<BoxCollider>();
+  volume.isTrigger = true;
+  volume.size = n.doorSize;
+  volume.center = {0, n.doorSize.y * 0.5f, 0};
+  door.AddComponent<Rigidbody>().isKinematic = true;
+  return door;
+}
+
+template <class Building>
+void ApplyNumbers(Building& b, const BuildingTemplateNumbers& n) {
+  b.currentHealth = n.health;
+  b.maxHealth = n.health;
+  b.spaceWorker = n.spaceWorker;
+  b.spaceStorage = n.spaceStorage;
+}
+
+template <class Building, class Door, class Area>
+GameObject* JobBuilding(Scene& scene, const char* name, const BuildingTemplateNumbers& n, GameObject* parent) {
+  GameObject& root = Body(scene, name, n.footprint, parent);
+  auto& building = root.AddComponent<Building>();
+  ApplyNumbers(building, n);
+  building.allTargetResource = n.products;
+  for (int32_t i = 0; i < n.doors; ++i) {
+    auto& door = DoorObject(scene, root, i, n).template AddComponent<Door>();
+    door.targetBuilding = Ref<Building>(&building);
+    building.allDoor.push_back(Ref<Door>(&door));
+  }
+  // The work area: a kinematic body so that its volume hears the sites it touches.
+  GameObject& areaObject = scene.CreateTemplate("work area", &root);
+  auto& volume = areaObject.AddComponent<SphereCollider>();
+  volume.isTrigger = true;
+  volume.radius = n.workAreaRadius;
+  areaObject.AddComponent<Rigidbody>().isKinematic = true;
+  auto& area = areaObject.AddComponent<Area>();
+  area.targetBuilding = Ref<Building>(&building);
+  GameObject& marker = scene.CreateTemplate("marker", &areaObject);
+  marker.localScale = {n.workAreaRadius * 2, 0.05f, n.workAreaRadius * 2};
+  marker.SetActive(false);  // shown from the building panel
+  area.marker = Ref<GameObject>(&marker);
+  building.areaWorking = Ref<Area>(&area);
+  return &root;
+}
+
+GameObject* RestArea(Scene& scene, const BuildingTemplateNumbers& n, GameObject* parent) {
+  GameObject& root = Body(scene, "restarea", n.footprint, parent);
+  auto& building = root.AddComponent<VantorBuildingRestArea>();
+  ApplyNumbers(building, n);
+  for (int32_t i = 0; i < n.doors; ++i) {
+    GameObject& object = DoorObject(scene, root, i, n);
+    object.SetTag(VantorDoorRestArea::kOpenTag);
+    building.allDoors.push_back(Ref<VantorDoorRestArea>(&object.AddComponent<VantorDoorRestArea>()));
+  }
+  return &root;
+}
+
+// --- The coordinate center and its panel.
+
+Label& AddLabel(Scene& scene, GameObject& parent, const char* name, Rect rect, const std::string& text = {}) {
+  GameObject& o = scene.CreateTemplate(name, &parent);
+  auto& label = o.AddComponent<Label>();
+  label.rect = rect;
+  label.text = text;
+  return label;
+}
+
+void AddButton(Scene& scene, GameObject& parent, const char* caption, Rect rect, VantorBuildingCoordinateCenter& center,
+               void (VantorBuildingCoordinateCenter::*operation)()) {
+  GameObject& o = scene.CreateTemplate(caption, &parent);
+  auto& button = o.AddComponent<Button>();
+  button.rect = rect;
+  button.text = caption;
+  button.onClick.Bind(center, operation);
+}
+
+GameObject& Window(Scene& scene, GameObject& parent, const char* name, const char* title, Rect rect) {
+  GameObject& o = scene.CreateTemplate(name, &parent);
+  auto& panel = o.AddComponent<Panel>();
+  panel.rect = rect;
+  panel.title = title;
+  o.SetActive(false);
+  return o;
+}
+
+GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, GameObject* parent, GameObject*& row) {
+  GameObject& root = Body(scene, "coordinatecenter", data.centerFootprint, parent);
+  root.SetTag("Untagged");  // never damaged: bullets do not look for it
+  auto& center = root.AddComponent<VantorBuildingCoordinateCenter>();
+  center.workerPrice = data.workerPrice;
+  GameObject& spawn = scene.CreateTemplate("spawn point", &root);
+  spawn.localPosition = {data.spawnPoint.x, 0, data.spawnPoint.y};
+  center.positionSpawn = Ref<GameObject>(&spawn);
+
+  const Screen& screen = scene.platform().screen;
+  float left = static_cast<float>(screen.width) * 0.5f - 220;
+  GameObject& panel = Window(scene, root, "panel", "coordinatecenter.title", {left, 80, 440, 460});
+  center.containerUI = Ref<GameObject>(&panel);
+  AddLabel(scene, panel, "workers caption", {16, 40, 200, 24}, "coordinatecenter.workers");
+  center.textWorkerInfo = Ref<Label>(&AddLabel(scene, panel, "workers", {220, 40, 200, 24}));
+  AddLabel(scene, panel, "price caption", {16, 70, 200, 24}, "coordinatecenter.price");
+  center.textWorkerPrice = Ref<Label>(&AddLabel(scene, panel, "price", {220, 70, 200, 24}));
+  AddLabel(scene, panel, "credit caption", {16, 100, 200, 24}, "coordinatecenter.credit");
+  center.textResourceCloudCredit = Ref<Label>(&AddLabel(scene, panel, "credit", {220, 100, 200, 24}));
+  AddButton(scene, panel, "coordinatecenter.recruit", {16, 136, 200, 36}, center,
+            &VantorBuildingCoordinateCenter::RecruitWorker);
+  AddButton(scene, panel, "coordinatecenter.emergency", {224, 136, 200, 36}, center,
+            &VantorBuildingCoordinateCenter::ShowDialogEmergency);
+  AddLabel(scene, panel, "homeless caption", {16, 184, 408, 24}, "coordinatecenter.homeless");
+  GameObject& rows = scene.CreateTemplate("homeless", &panel);
+  auto& list = rows.AddComponent<Panel>();
+  list.rect = {16, 212, 408, 180};
+  list.background.a = 0;
+  center.parentItemContent = Ref<GameObject>(&rows);
+  AddButton(scene, panel, "coordinatecenter.close", {16, 408, 408, 36}, center, &VantorBuildingCoordinateCenter::HiddenUI);
+
+  GameObject& dialog = Window(scene, root, "emergency", "coordinatecenter.emergency.title", {left, 200, 440, 180});
+  center.dialogEmergency = Ref<GameObject>(&dialog);
+  AddLabel(scene, dialog, "warning", {16, 40, 408, 48}, "coordinatecenter.emergency.warning");
+  AddButton(scene, dialog, "coordinatecenter.emergency.confirm", {16, 124, 200, 40}, center,
+            &VantorBuildingCoordinateCenter::ResetGame);
+  AddButton(scene, dialog, "coordinatecenter.emergency.cancel", {224, 124, 200, 40}, center,
+            &VantorBuildingCoordinateCenter::HiddenDialogEmergency);
+
+  // One homeless worker: a strip with the worker's name.
+  row = &scene.CreateTemplate("homeless row", parent);
+  auto& strip = row->AddComponent<Panel>();
+  strip.rect = {0, 0, 408, 28};
+  AddLabel(scene, *row, "name", {8, 4, 392, 20});
+  center.itemContent = Ref<GameObject>(row);
+  return &root;
+}
+
+}  // namespace
+
+BuildingTemplateData LoadBuildingTemplateData(const FileSystem& files, const std::string& dataDir) {
+  DataNode root = LoadJsonFile(files, dataDir, "templates/buildings.json");
+  root.AllowOnly({"restArea", "kitchen", "minprod", "waremine", "coordinateCenter"});
+  BuildingTemplateData data;
+  data.restArea = LoadKind(root["restArea"], {}, 2);
+  data.kitchen = LoadKind(root["kitchen"], kKitchenProducts, 0);
+  data.minprod = LoadKind(root["minprod"], kMinprodProducts, 0);
+  data.waremine = LoadKind(root["waremine"], kWaremineProducts, 0);
+  DataNode center = root["coordinateCenter"];
+  center.AllowOnly({"workerPrice", "footprint", "spawnPoint"});
+  data.workerPrice = center["workerPrice"].IntAtLeast(0);
+  data.centerFootprint = Size3(center["footprint"]);
+  auto spawn = center["spawnPoint"].Items();
+  if (spawn.size() != 2) center["spawnPoint"].Fail("[x, z] in metres");
+  data.spawnPoint = {spawn[0].Float(), spawn[1].Float()};
+  return data;
+}
+
+GameObject* BuildingTemplates::For(TypeBuilding kind) const {
+  switch (kind) {
+    case TypeBuilding::CoordinateCenter: return coordinateCenter;
+    case TypeBuilding::RestArea: return restArea;
+    case TypeBuilding::Waremine: return waremine;
+    case TypeBuilding::Kitchen: return kitchen;
+    case TypeBuilding::Minprod: return minprod;
+    case TypeBuilding::None: break;
+  }
+  return nullptr;
+}
+
+void BuildingTemplates::AttachTo(std::vector<VantorDataBuilding>& records) const {
+  for (VantorDataBuilding& record : records)
+    if (GameObject* t = For(record.typeBuilding)) record.building = Ref<GameObject>(t);
+}
+
+BuildingTemplates BuildBuildingTemplates(Scene& scene, const GameContent& content, GameObject* parent) {
+  const BuildingTemplateData& data = content.buildingTemplates;
+  BuildingTemplates out;
+  out.restArea = RestArea(scene, data.restArea, parent);
+  out.kitchen = JobBuilding<VantorBuildingKitchen, VantorDoorKitchen, OrvKitchenArea>(scene, "kitchen", data.kitchen, parent);
+  out.minprod = JobBuilding<VantorBuildingMinprod, VantorDoorMinprod, OrvMinprodArea>(scene, "minprod", data.minprod, parent);
+  out.waremine =
+      JobBuilding<VantorBuildingWaremine, VantorDoorWaremine, OrvWaremineArea>(scene, "waremine", data.waremine, parent);
+  out.coordinateCenter = CoordinateCenter(scene, data, parent, out.homelessRow);
+  return out;
+}
+
+}  // namespace vantor
