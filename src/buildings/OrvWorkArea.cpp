@@ -7,6 +7,8 @@
 
 namespace vantor {
 
+void OrvWorkArea::Awake() { gameObject().SetRotation(Quat{}); }
+
 int32_t OrvWorkArea::SiteListFor(std::string_view name) const {
   for (const OrvWorkAreaKeyword& k : Keywords())
     if (name.find(k.word) != std::string_view::npos) return k.siteList;

@@ -5,7 +5,9 @@
 // leaves is removed from all of them. Sites destroyed inside the area are dropped by the building's
 // own frame step, not here.
 //
-// The volume needs a body to hear contacts: the area's object carries a kinematic Rigidbody.
+// The volume needs a body to hear contacts: the area's object carries a kinematic Rigidbody. The
+// area keeps to the map's axes whatever the building's heading, so that its volume stays as wide as
+// it is and within the contact grid.
 
 #include <cstdint>
 #include <span>
@@ -37,6 +39,7 @@ class OrvWorkArea : public Component {
   // The site list an object of this name belongs in, or -1 when it contains no keyword.
   int32_t SiteListFor(std::string_view name) const;
 
+  void Awake() override;
   void OnTriggerEnter(Collider& other) override { OnContact(other); }
   void OnTriggerStay(Collider& other) override { OnContact(other); }
   void OnTriggerExit(Collider& other) override;

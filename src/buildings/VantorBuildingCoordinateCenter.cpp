@@ -18,6 +18,12 @@ namespace vantor {
 void VantorBuildingCoordinateCenter::Update() {
   if (ConsumeTap(*this, _isMe)) ShowUI();  // the camera stays where it is
   UpdateUIData();
+  if (containerUI && containerUI->activeInHierarchy()) RefreshRowNames();
+}
+
+void VantorBuildingCoordinateCenter::RefreshRowNames() {
+  for (auto& [label, worker] : rows_)
+    if (Label* l = label.get(); l && worker && l->text != worker->gameObject().name()) l->text = worker->gameObject().name();
 }
 
 void VantorBuildingCoordinateCenter::RemapRefs(CloneMap& map) {
@@ -43,14 +49,23 @@ void VantorBuildingCoordinateCenter::UpdateUIItem() {
   GameObject* parent = parentItemContent.get();
   if (!parent) return;
   for (GameObject* row : parent->children()) scene().Destroy(*row);
+  rows_.clear();
   VantorManager* manager = VantorManager::current.get();
   GameObject* row = itemContent.get();
   if (!manager || !row) return;
+  float top = 0;
   for (const Ref<VantorWorker>& ref : manager->workers) {
     VantorWorker* worker = ref.get();
     if (!worker || worker->targetDoorRestArea) continue;
     GameObject& item = scene().Instantiate(*row, parent);
-    if (Label* name = item.GetComponentInChildren<Label>()) name->text = worker->gameObject().name();
+    if (Widget* strip = item.GetComponent<Widget>()) {  // one under the other
+      strip->rect.y = top;
+      top += strip->rect.height;
+    }
+    if (Label* name = item.GetComponentInChildren<Label>()) {
+      name->text = worker->gameObject().name();
+      rows_.emplace_back(Ref<Label>(name), Ref<VantorWorker>(worker));
+    }
   }
 }
 

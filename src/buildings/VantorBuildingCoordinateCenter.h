@@ -5,6 +5,8 @@
 // actions, recruiting a worker and (behind the emergency dialog) resetting a young colony.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -12,6 +14,8 @@
 #include "platform/Ui.h"
 
 namespace vantor {
+
+class VantorWorker;
 
 class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordinateCenter> {
  public:
@@ -52,6 +56,11 @@ class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordina
 
  private:
   void WipeDataFolder() const;
+  void RefreshRowNames();
+
+  // The name label of each homeless row and its worker: a recruit draws its name on its first
+  // frame, after its row was made.
+  std::vector<std::pair<Ref<Label>, Ref<VantorWorker>>> rows_;
 };
 
 }  // namespace vantor

@@ -50,7 +50,7 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
   bool job = !served.empty();
   if (job)
     n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize",
-                 "products", "workAreaRadius"});
+                 "products", "workAreaSize"});
   else
     n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize"});
   BuildingTemplateNumbers k;
@@ -78,11 +78,16 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
     k.products.push_back(*kind);
   }
   if (k.products.empty()) products.Fail("at least one product");
-  k.workAreaRadius = PositiveFloat(n["workAreaRadius"]);
+  k.workAreaSize = PositiveFloat(n["workAreaSize"]);
   return k;
 }
 
 // --- Building the trees.
+
+// The work area reaches from below the ground to just above it: sites standing on the ground reach
+// into it, and a tap on anything taller than this finds that first.
+constexpr float kWorkAreaTop = 0.25f;
+constexpr float kWorkAreaHeight = 1.0f;
 
 // The body of a building: what is tapped and shot at, and what walkers go around.
 GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* parent) {
@@ -130,16 +135,18 @@ GameObject* JobBuilding(Scene& scene, const char* name, const BuildingTemplateNu
     door.targetBuilding = Ref<Building>(&building);
     building.allDoor.push_back(Ref<Door>(&door));
   }
-  // The work area: a kinematic body so that its volume hears the sites it touches.
+  // The work area: a flat volume at ground level (taps on what stands inside pass over it), with a
+  // kinematic body so that it hears the sites it touches.
   GameObject& areaObject = scene.CreateTemplate("work area", &root);
-  auto& volume = areaObject.AddComponent<SphereCollider>();
+  auto& volume = areaObject.AddComponent<BoxCollider>();
   volume.isTrigger = true;
-  volume.radius = n.workAreaRadius;
+  volume.size = {n.workAreaSize, kWorkAreaHeight, n.workAreaSize};
+  volume.center = {0, kWorkAreaTop - kWorkAreaHeight * 0.5f, 0};
   areaObject.AddComponent<Rigidbody>().isKinematic = true;
   auto& area = areaObject.AddComponent<Area>();
   area.targetBuilding = Ref<Building>(&building);
   GameObject& marker = scene.CreateTemplate("marker", &areaObject);
-  marker.localScale = {n.workAreaRadius * 2, 0.05f, n.workAreaRadius * 2};
+  marker.localScale = {n.workAreaSize, 0.05f, n.workAreaSize};
   marker.SetActive(false);  // shown from the building panel
   area.marker = Ref<GameObject>(&marker);
   building.areaWorking = Ref<Area>(&area);

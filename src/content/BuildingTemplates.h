@@ -31,7 +31,7 @@ struct BuildingTemplateNumbers {
   float doorOffset = 1;
   Vec3 doorSize{2, 2, 2};
   std::vector<TypeConsumable> products;  // job buildings only
-  float workAreaRadius = 0;              // job buildings only
+  float workAreaSize = 0;                // job buildings only: side of the square area
 };
 
 struct BuildingTemplateData {
