@@ -80,9 +80,8 @@ int64_t Document::Find(int32_t id) const {
 }
 
 const Library* Document::FindLibrary(int32_t id) const {
-  for (const auto& lib : libraries)
-    if (lib.id == id) return &lib;
-  return nullptr;
+  auto it = libraryIndex.find(id);
+  return it == libraryIndex.end() ? nullptr : &libraries[it->second];
 }
 
 namespace {
@@ -224,6 +223,8 @@ class Reader {
   // --- Records.
   bool Parse() {
     recordAt_ = 0;
+    // Offsets and lengths are kept in 32 bits; no stream of the format can be larger anyway.
+    if (size_ > static_cast<size_t>(INT32_MAX)) return Fail("larger than any stream of the format");
     uint8_t type;
     if (!U8(type)) return false;
     if (type != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) return Fail("not a .NET binary stream");
@@ -251,8 +252,9 @@ class Reader {
     Library lib;
     if (!I32(lib.id) || !Owned(lib.name)) return false;
     if (lib.id == 0) return Fail("a library id of 0");
-    if (doc_.FindLibrary(lib.id)) return Fail("library id " + std::to_string(lib.id) + " is used twice");
     if (doc_.libraries.size() >= 4096) return Fail("too many libraries");
+    if (!doc_.libraryIndex.emplace(lib.id, static_cast<uint32_t>(doc_.libraries.size())).second)
+      return Fail("library id " + std::to_string(lib.id) + " is used twice");
     doc_.libraries.push_back(std::move(lib));
     return true;
   }
@@ -359,6 +361,7 @@ class Reader {
         v = {};
         v.kind = Value::Kind::Reference;  // resolved once every record is known
         v.bits = static_cast<uint32_t>(id);
+        v.count = static_cast<uint32_t>(recordAt_);  // where it was, should it not resolve
         return true;
       }
       case RecordType::MemberPrimitiveTyped: {
@@ -511,7 +514,10 @@ class Reader {
       case BinaryType::SystemClass:
         return Owned(t.className);
       case BinaryType::Class:
-        return Owned(t.className) && I32(t.libraryId);
+        if (!Owned(t.className) || !I32(t.libraryId)) return false;
+        // A library is declared before the first record that names it.
+        return doc_.FindLibrary(t.libraryId) || Fail("a member type names library " + std::to_string(t.libraryId) +
+                                                      ", which is not declared before it");
       default:
         return true;
     }
@@ -537,7 +543,12 @@ class Reader {
       for (auto& t : info.memberTypes)
         if (!TypeExtra(t)) return false;
     }
-    if (!info.system && !I32(info.libraryId)) return false;
+    if (!info.system) {
+      if (!I32(info.libraryId)) return false;
+      if (!doc_.FindLibrary(info.libraryId))
+        return Fail("class " + info.name + " names library " + std::to_string(info.libraryId) +
+                    ", which is not declared before it");
+    }
     if (!info.typed) {
       std::optional<std::vector<MemberType>> types;
       if (typesFor_) types = typesFor_(info.name, info.memberNames);
@@ -557,19 +568,15 @@ class Reader {
       if (v.kind != Value::Kind::Reference) continue;
       int32_t id = v.AsInt32();
       int64_t index = doc_.Find(id);
-      if (index < 0) return Fail("a reference to object " + std::to_string(id) + ", which the file does not hold");
+      if (index < 0) {
+        recordAt_ = v.count;
+        return Fail("a reference to object " + std::to_string(id) + ", which the file does not hold");
+      }
       v.kind = Value::Kind::Object;
       v.count = static_cast<uint32_t>(index);
       v.bits = 0;
       uint8_t& refs = doc_.objects[static_cast<size_t>(index)].references;
       if (refs < 255) ++refs;
-    }
-    for (const auto& info : doc_.classes) {
-      recordAt_ = info.offset;
-      if (!info.system && !doc_.FindLibrary(info.libraryId)) return Fail("class " + info.name + " names an unknown library");
-      for (const auto& t : info.memberTypes)
-        if (t.binary == BinaryType::Class && info.typed && !doc_.FindLibrary(t.libraryId))
-          return Fail("a member of " + info.name + " names an unknown library");
     }
     if (doc_.Find(doc_.rootId) < 0) return Fail("the root object is missing");
     return true;

@@ -9,6 +9,7 @@
 // checks strings as strict UTF-8. What the records mean (class names, member sets) is the caller's
 // to check.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -157,6 +158,7 @@ struct Document {
   // others in `sparse`. Entries hold index + 1 (0 = none).
   std::vector<uint32_t> dense, negative;
   std::unordered_map<int32_t, uint32_t> sparse;
+  std::unordered_map<int32_t, uint32_t> libraryIndex;  // library id -> index into libraries
 };
 
 struct Error {
@@ -182,15 +184,23 @@ bool IsUtf8(const uint8_t* text, size_t size);
 
 // --- Writing.
 
-// Appends little-endian values to a byte vector.
+// Appends little-endian values to a growing buffer; Take() hands the bytes over.
 class Writer {
  public:
-  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-  void U8(uint8_t v) { out_.push_back(v); }
+  explicit Writer(size_t expected = 4096) { buffer_.resize(expected < 64 ? 64 : expected); }
+  void U8(uint8_t v) {
+    Room(1);
+    buffer_[size_++] = v;
+  }
   void I32(int32_t v) { Put(&v, 4); }
   void I64(int64_t v) { Put(&v, 8); }
   void F32(float v) { Put(&v, 4); }
   void Bytes(const void* data, size_t size) { Put(data, size); }
+  void Zeros(size_t size) {
+    Room(size);
+    std::memset(buffer_.data() + size_, 0, size);
+    size_ += size;
+  }
   // A length-prefixed UTF-8 string: 7-bit groups, low first, then the bytes.
   void String(std::string_view s);
   void Record(RecordType type) { U8(static_cast<uint8_t>(type)); }
@@ -200,13 +210,24 @@ class Writer {
   // Null array elements as the .NET writer groups them: one, up to 255, or more.
   void Nulls(uint32_t count);
 
- private:
-  void Put(const void* data, size_t size) {
-    size_t at = out_.size();
-    out_.resize(at + size);
-    std::memcpy(out_.data() + at, data, size);
+  size_t Size() const { return size_; }
+  std::vector<uint8_t> Take() {
+    buffer_.resize(size_);
+    size_ = 0;
+    return std::move(buffer_);
   }
-  std::vector<uint8_t>& out_;
+
+ private:
+  void Room(size_t n) {
+    if (buffer_.size() - size_ < n) buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+  }
+  void Put(const void* data, size_t n) {
+    Room(n);
+    std::memcpy(buffer_.data() + size_, data, n);
+    size_ += n;
+  }
+  std::vector<uint8_t> buffer_;
+  size_t size_ = 0;
 };
 
 }  // namespace vantor::nrbf

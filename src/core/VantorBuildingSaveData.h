@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "core/VantorConstant.h"
+#include "core/VantorSaveArray.h"
 
 namespace vantor {
 
@@ -15,12 +15,12 @@ struct VantorBuildingSaveData {
 
   int32_t systemID = 0;  // device tag of the writer
   TypeBuilding targetBuilding = TypeBuilding::None;
-  std::vector<float> position = std::vector<float>(3);  // world x, y, z
-  std::vector<float> rotation = std::vector<float>(4);  // quaternion x, y, z, w
+  VantorSaveArray<float> position = VantorSaveArray<float>(3);  // world x, y, z
+  VantorSaveArray<float> rotation = VantorSaveArray<float>(4);  // quaternion x, y, z, w
   int32_t instanceID = 0;  // names the building and its doors ("kitchen -12", "door1-kitchen-12")
   int32_t currentHealth = 0;
   int32_t maxHealth = 0;
-  std::vector<TypeConsumable> targetResources;  // per job door, in door order
+  VantorSaveArray<TypeConsumable> targetResources;  // per job door, in door order
 };
 
 }  // namespace vantor

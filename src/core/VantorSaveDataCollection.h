@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "core/VantorBuildingSaveData.h"
 #include "core/VantorExtensionSaveData.h"
+#include "core/VantorSaveArray.h"
 #include "core/VantorSaveList.h"
 #include "core/VantorWorkerData.h"
 
@@ -16,8 +16,8 @@ namespace vantor {
 struct VantorSaveDataCollection {
   VantorSaveDataCollection() = default;
   // The copy the game writes: `tag` as its device tag, the other values copied, a new camera array
-  // of exactly three values, and new lists holding the same task ids and the same (shared, not
-  // duplicated) element records.
+  // of exactly three values (missing ones read as 0), and new lists holding the same task ids and
+  // the same (shared, not duplicated) element records, without spare slots and with counter 0.
   VantorSaveDataCollection(const VantorSaveDataCollection& other, int32_t tag);
   VantorSaveDataCollection(const VantorSaveDataCollection&) = default;
   VantorSaveDataCollection& operator=(const VantorSaveDataCollection&) = default;
@@ -33,7 +33,7 @@ struct VantorSaveDataCollection {
   bool setting_audio = false;
   float setting_lightRotation = 0;  // degrees about x; written, never restored
   int32_t setting_targetQuality = 0;  // 0, 1 or 2
-  std::vector<float> setting_cameraPosition = std::vector<float>(3);  // local x, y, z
+  VantorSaveArray<float> setting_cameraPosition = VantorSaveArray<float>(3);  // local x, y, z
   int32_t game_classPoint = 0;
   int64_t game_dailyReward = 0;
   VantorSaveList<int32_t> game_tasksFinished;
@@ -59,7 +59,8 @@ struct VantorSaveDataCollection {
   VantorSaveList<std::shared_ptr<VantorWorkerData>> workers;
 };
 
-// Every value equal (floats bit for bit, element records by content, list shapes included).
+// Every value equal (floats bit for bit, element records by content, list shapes and missing
+// arrays included).
 bool SameContent(const VantorSaveDataCollection& a, const VantorSaveDataCollection& b);
 
 }  // namespace vantor

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "core/VantorSaveArray.h"
 
 namespace vantor {
 
 struct VantorWorkerData {
   int32_t systemID = 0;  // device tag of the writer
-  std::vector<float> position = std::vector<float>(3);  // world x, y, z
-  std::vector<float> rotation = std::vector<float>(4);  // quaternion x, y, z, w
+  VantorSaveArray<float> position = VantorSaveArray<float>(3);  // world x, y, z
+  VantorSaveArray<float> rotation = VantorSaveArray<float>(4);  // quaternion x, y, z, w
   std::optional<std::string> name;  // the worker's object name, its identity; UTF-8
   int32_t maxHealth = 0;
   int32_t currentHealth = 0;

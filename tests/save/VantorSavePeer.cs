@@ -1,5 +1,7 @@
 // A .NET peer for the save format: writes sample colonies, reads any save file back into the record
-// classes (whatever library name the file carries), prints every field, and times itself.
+// classes (whatever library name the file carries), prints every field, and times itself. Built as
+// Vantor.exe, so that its own library name is the game's (mcs -out:Vantor.exe VantorRecords.cs
+// VantorSavePeer.cs); --library renames the record classes, not the element types of the lists.
 //
 //   VantorSavePeer.exe sample NAME OUT [--library NAME] [--types-when-needed]
 //   VantorSavePeer.exe dump IN
