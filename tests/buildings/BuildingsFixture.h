@@ -1,0 +1,83 @@
+#pragma once
+// The real colony scene, with helpers to place buildings from their templates, add workers and
+// run frames. Buildings are placed well away from the map's ore deposits and the coordinate center.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "buildings/VantorBuildingRestArea.h"
+#include "buildings/VantorJobBuilding.h"
+#include "content/ColonyScene.h"
+#include "content/GameContent.h"
+#include "core/VantorManager.h"
+#include "platform/HeadlessPlatform.h"
+#include "platform/Scene.h"
+#include "workers/VantorWorker.h"
+
+namespace vantor::test {
+
+// Names parameterized cases after their table row's `name`.
+struct ByName {
+  template <class P>
+  std::string operator()(const ::testing::TestParamInfo<P>& row) const {
+    return row.param.name;
+  }
+};
+
+class ColonyFixture {
+ public:
+  static constexpr float kStep = 0.02f;  // one fixed step per frame
+
+  ColonyFixture() : platform(1, /*realFiles=*/true) {
+    content = LoadGameContent(platform, VANTOR_DATA_DIR);
+    colony = BuildColonyScene(scene, content);
+    scene.Frame(kStep);
+  }
+
+  VantorManager& Manager() const { return *VantorManager::current; }
+
+  GameObject& Place(TypeBuilding kind, Vec3 at, float heading = 0) {
+    return scene.Instantiate(*colony.buildingTemplates.For(kind), at, Quat::Yaw(heading));
+  }
+  template <class T>
+  T& PlaceAs(TypeBuilding kind, Vec3 at, float heading = 0) {
+    return *Place(kind, at, heading).GetComponent<T>();
+  }
+  VantorJobBuilding& PlaceJob(TypeBuilding kind, Vec3 at) { return PlaceAs<VantorJobBuilding>(kind, at); }
+
+  // A worker from the colony's worker template; it registers and draws its name on its first frame.
+  VantorWorker& NewWorker(Vec3 at) {
+    GameObject& o = scene.Instantiate(*Manager().workerTemplate, at, Quat{});
+    return *o.GetComponent<VantorWorker>();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Frame(kStep);
+  }
+
+  // How often a cue's clip has been played ("cue.press", "cue.refused", "cue.destroyed", "cue.alarm").
+  int Played(const std::string& clip) const {
+    return static_cast<int>(std::count_if(platform.audioDevice.played.begin(), platform.audioDevice.played.end(),
+                                          [&](const auto& p) { return p.clip == clip; }));
+  }
+
+  bool Registered(const VantorIBuilding& b) const {
+    const auto& list = Manager().buildings;
+    return std::any_of(list.begin(), list.end(), [&](const Ref<VantorIBuilding>& r) { return r.get() == &b; });
+  }
+
+  HeadlessPlatform platform;
+  GameContent content;
+  Scene scene{platform};
+  ColonyScene colony;
+};
+
+class ColonyTest : public ::testing::Test, public ColonyFixture {};
+
+// An empty stretch of the map, away from the deposits, the center and each other.
+inline Vec3 Spot(int i) { return {260.0f + 40.0f * static_cast<float>(i % 3), 0, 60.0f + 40.0f * static_cast<float>(i / 3)}; }
+
+}  // namespace vantor::test
