@@ -1,5 +1,8 @@
 #include "content/ColonyScene.h"
 
+#include "content/NameList.h"
+#include "content/RecipeBook.h"
+#include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
 #include "content/ExtensionTemplates.h"
 #include "core/OrvGlobalSprite.h"
@@ -114,6 +117,13 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     box.center = {0, -0.5f, 0};
     ground.localPosition = {200, 0, 200};
     out.ground = &ground;
+
+    // Workers: the names they draw, the template recruitment and the restore copy, and the
+    // recipe book with its dispatcher and panel.
+    InstallNameLists(content.workerNames);
+    out.workerTemplate = &BuildWorkerTemplate(scene, content.worker);
+    state.workerTemplate = Ref<GameObject>(out.workerTemplate);
+    out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, ground.localPosition);
   });
   return out;
 }

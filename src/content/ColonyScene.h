@@ -14,6 +14,8 @@ struct ColonyScene {
   GameObject* interface = nullptr;  // root of the on-screen widgets
   GameObject* camera = nullptr;
   GameObject* ground = nullptr;
+  GameObject* workerTemplate = nullptr;  // what recruitment and the restore copy workers from
+  GameObject* recipes = nullptr;         // the recipe book, dispatcher and recipe panel
   BuildingTemplates buildingTemplates;  // the kinds' templates; the catalog records point at them
   GameObject* oreDeposit = nullptr;  // template of an ore deposit, to copy onto the map
 };

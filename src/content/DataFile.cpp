@@ -143,6 +143,17 @@ std::string DataNode::NonEmptyString() const {
   return s;
 }
 
+Color ParseColor(const DataNode& node) {
+  auto items = node.Items();
+  if (items.size() != 3 && items.size() != 4) node.Fail("[red, green, blue] with values in 0..1");
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < items.size(); ++i) {
+    c[i] = items[i].Float();
+    if (c[i] < 0 || c[i] > 1) items[i].Fail("a value in 0..1");
+  }
+  return {c[0], c[1], c[2], c[3]};
+}
+
 DataNode LoadJsonFile(const FileSystem& files, const std::string& dataDir, const std::string& relativePath) {
   std::string path = dataDir + "/" + relativePath;
   std::string error;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileSystem.h"
+#include "platform/Math.h"
 
 namespace vantor {
 
@@ -60,6 +61,9 @@ class DataNode {
   std::string file_;
   std::string pointer_;
 };
+
+// A colour written [red, green, blue] or [red, green, blue, alpha], each in 0..1.
+Color ParseColor(const DataNode& node);
 
 // Parses a JSON data file read through the platform's files; throws ContentError.
 DataNode LoadJsonFile(const FileSystem& files, const std::string& dataDir, const std::string& relativePath);

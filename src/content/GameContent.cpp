@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/DataFile.h"
+#include "content/RecipeBook.h"
 #include "core/VantorConstant.h"
 
 namespace vantor {
@@ -12,17 +13,6 @@ Kind ParseKind(const DataNode& node, std::optional<Kind> (*parse)(std::string_vi
   auto kind = parse(name);
   if (!kind) node.Fail(std::string("the name of ") + what);
   return *kind;
-}
-
-Color ParseColor(const DataNode& node) {
-  auto items = node.Items();
-  if (items.size() != 3 && items.size() != 4) node.Fail("[red, green, blue] with values in 0..1");
-  float c[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < items.size(); ++i) {
-    c[i] = items[i].Float();
-    if (c[i] < 0 || c[i] > 1) items[i].Fail("a value in 0..1");
-  }
-  return {c[0], c[1], c[2], c[3]};
 }
 
 void LoadIcons(Platform& platform, const std::string& dir) {
@@ -155,6 +145,9 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   LoadPlaceables(platform, dataDir, "catalog/extensions.json", "extensions", ParseExtension, "an extension kind",
                  &VantorDataExtension::typeExtension, out.extensions);
   LoadColony(platform, dataDir, out);
+  out.recipes = LoadRecipeBook(*platform.files, dataDir, out.resources);
+  out.worker = LoadWorkerTemplateData(*platform.files, dataDir);
+  out.workerNames = LoadNameLists(*platform.files, dataDir);
   out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
   out.buildingTemplates = LoadBuildingTemplateData(*platform.files, dataDir);
   return out;

@@ -9,10 +9,13 @@
 
 #include "content/ExtensionTemplateData.h"
 #include "content/BuildingTemplates.h"
+#include "content/NameList.h"
+#include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
 #include "core/VantorDataExtension.h"
 #include "platform/Platform.h"
+#include "production/VantorRecipes.h"
 
 namespace vantor {
 
@@ -21,6 +24,9 @@ struct GameContent {
   std::vector<VantorDataConsumable> resources;  // `total` holds the starting amount
   std::vector<VantorDataBuilding> buildings;    // templates are attached by the colony scene
   std::vector<VantorDataExtension> extensions;
+  std::vector<VantorRecipeData> recipes;  // the recipe book, in book order
+  WorkerTemplateData worker;              // the worker template's numbers
+  std::vector<NameList> workerNames;      // the lists new workers draw their names from
   ExtensionTemplateData extensionNumbers;  // the production sites' template numbers
   int32_t bonusMaxStorage = 0;
   int32_t toastSeconds = 5;

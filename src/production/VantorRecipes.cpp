@@ -161,12 +161,10 @@ void VantorRecipes::LetsWorking(VantorWorker* worker, TypeConsumable targetResou
   const VantorManager* manager = VantorManager::current.get();
   if (!manager || !manager->AvailabelStorage()) return;  // a full storage dispatches nobody
   if (!worker) return;
-  if (!worker->targetDoorRestArea) {
+  if (VantorIJobDoor* door = worker->targetJob.get(); door && !worker->targetDoorRestArea) {
     // A worker without a home loses its job.
-    if (VantorIJobDoor* door = worker->targetJob.get()) {
-      door->SetTargetWorker(nullptr);
-      worker->targetJob.Reset();
-    }
+    door->SetTargetWorker(nullptr);
+    worker->targetJob.Reset();
     return;
   }
   if (worker->job_Finished) {

@@ -45,8 +45,29 @@ struct VantorRecipeData {
   bool CheckTargetResource() const;  // the product is unlocked by class points
 };
 
+// A product the dispatcher sends workers for: the building whose site lists it searches and the
+// kind of site there (None for the field job places: ore, ripe corn, grapes are found as such).
+struct VantorServedProduct {
+  TypeConsumable product;
+  TypeBuilding building;
+  TypeExtension extension;
+};
+
 class VantorRecipes : public ComponentOf<VantorRecipes> {
  public:
+  static constexpr VantorServedProduct kServedProducts[] = {
+      {TypeConsumable::AsdiumOre, TypeBuilding::Waremine, TypeExtension::None},
+      {TypeConsumable::Corn, TypeBuilding::Waremine, TypeExtension::CornField},
+      {TypeConsumable::RoastedCorn, TypeBuilding::Kitchen, TypeExtension::Campfire},
+      {TypeConsumable::Grits, TypeBuilding::Kitchen, TypeExtension::Campfire},
+      {TypeConsumable::Bowl, TypeBuilding::Minprod, TypeExtension::Anvil},
+      {TypeConsumable::Barrel, TypeBuilding::Minprod, TypeExtension::Anvil},
+      {TypeConsumable::Water, TypeBuilding::Minprod, TypeExtension::Cactus},
+      {TypeConsumable::CornOil, TypeBuilding::Minprod, TypeExtension::Minpress},
+      {TypeConsumable::BlackOil, TypeBuilding::Minprod, TypeExtension::Pumpjack},
+      {TypeConsumable::Grape, TypeBuilding::Waremine, TypeExtension::Vineyard},
+  };
+
   static inline Ref<VantorRecipes> current;
 
   Ref<GameObject> container;   // the recipe panel

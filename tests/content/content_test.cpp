@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -61,9 +62,7 @@ class BrokenData : public ::testing::Test {
  protected:
   BrokenData() {
     PosixFileSystem disk;
-    for (const char* f : {"translations.csv", "icons.json", "colony.json", "catalog/resources.json",
-                          "catalog/buildings.json", "catalog/extensions.json", "templates/extensions.json"})
-      shipped[std::string("/data/") + f] = *disk.ReadFile(std::string(VANTOR_DATA_DIR) + "/" + f, nullptr, 1 << 20);
+    CopyFolder(disk, VANTOR_DATA_DIR, "/data");
     platform.memoryFiles.files = shipped;
   }
   // Loads the shipped data with one file's text replaced; the error message, or empty.
@@ -77,10 +76,24 @@ class BrokenData : public ::testing::Test {
     const Bytes& b = shipped["/data/" + file];
     return std::string(b.begin(), b.end());
   }
+  size_t LineCount(const std::string& file) {
+    std::string text = Shipped(file);
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
   static std::string Replace(std::string s, const std::string& from, const std::string& to) {
     size_t at = s.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  }
+  // Every data file, whichever the game reads.
+  void CopyFolder(const PosixFileSystem& disk, const std::string& from, const std::string& to) {
+    for (const std::string& name : disk.List(from)) {
+      const std::string path = from + "/" + name;
+      if (disk.IsDirectory(path))
+        CopyFolder(disk, path, to + "/" + name);
+      else
+        shipped[to + "/" + name] = *disk.ReadFile(path, nullptr, 16 << 20);
+    }
   }
   HeadlessPlatform platform;
   std::map<std::string, Bytes> shipped;
@@ -122,7 +135,8 @@ TEST_F(BrokenData, MessagesNameTheFileThePlaceAndWhatWasExpected) {
       {"translations.csv", Shipped("translations.csv") + "extra.term,Only English\n",
        "expected 3 cells, found 2"},
       {"translations.csv", Shipped("translations.csv") + "extra.term,\"Open quote,Indonesian\n",
-       "translations.csv: line 56, column 12: expected a closing quote"},
+       "translations.csv: line " + std::to_string(LineCount("translations.csv") + 1) +
+           ", column 12: expected a closing quote"},
   };
   for (const auto& c : cases) {
     std::string error = ErrorWith(c.file, c.text);

@@ -1,0 +1,171 @@
+#include "content/RecipeBook.h"
+
+#include "content/DataFile.h"
+#include "production/OrvUIItemRecipe.h"
+#include "production/OrvUIMaterialRecipe.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+namespace {
+
+template <class Kind>
+Kind ParseKindAt(const DataNode& node, std::optional<Kind> (*parse)(std::string_view), const char* what) {
+  auto kind = parse(node.String());
+  if (!kind) node.Fail(std::string("the name of ") + what);
+  return *kind;
+}
+
+const VantorServedProduct* Served(TypeConsumable product) {
+  for (const VantorServedProduct& served : VantorRecipes::kServedProducts)
+    if (served.product == product) return &served;
+  return nullptr;
+}
+
+VantorRecipeData ParseRecipe(const DataNode& node, const std::vector<VantorDataConsumable>& resources) {
+  node.AllowOnly({"name", "product", "building", "extension", "materials", "isFood", "eat"});
+  VantorRecipeData recipe;
+  recipe.name = node["name"].String();
+  DataNode product = node["product"];
+  recipe.targetResource = ParseKindAt(product, ParseConsumable, "a resource kind");
+  const VantorServedProduct* served = Served(recipe.targetResource);
+  if (!served) product.Fail("a product workers are sent for (AsdiumOre, Corn, RoastedCorn, Grits, Bowl, Barrel, "
+                            "Water, CornOil, BlackOil or Grape)");
+  DataNode building = node["building"];
+  recipe.targetBuilding = ParseKindAt(building, ParseBuilding, "a building kind");
+  if (recipe.targetBuilding != served->building)
+    building.Fail(std::string(NameOf(served->building)) + ", whose workers make " + std::string(NameOf(served->product)));
+  DataNode extension = node["extension"];
+  recipe.targetExtension = ParseKindAt(extension, ParseExtension, "an extension kind");
+  if (recipe.targetExtension != served->extension)
+    extension.Fail(std::string(NameOf(served->extension)) + ", where " + std::string(NameOf(served->product)) +
+                   " is made");
+
+  for (const DataNode& m : node["materials"].Items()) {
+    m.AllowOnly({"resource", "quantity"});
+    VantorMaterialRecipeData material;
+    DataNode kind = m["resource"];
+    material.targetResource = ParseKindAt(kind, ParseConsumable, "a resource kind");
+    bool known = false;
+    for (const VantorDataConsumable& r : resources) known = known || r.typeConsumable == material.targetResource;
+    if (!known) kind.Fail("a resource listed in catalog/resources.json");
+    material.quantity = m["quantity"].IntAtLeast(1);
+    recipe.dataMaterials.push_back(material);
+  }
+
+  if (auto isFood = node.Optional("isFood")) recipe.isFood = isFood->Bool();
+  if (auto eat = node.Optional("eat")) {
+    if (!recipe.isFood) eat->Fail("no \"eat\" on a record that is not food (\"isFood\": true)");
+    eat->AllowOnly({"health", "energy", "canEat"});
+    VantorEatData data;
+    data.incrementHealth = (*eat)["health"].IntAtLeast(0);
+    data.incrementEnergy = (*eat)["energy"].IntAtLeast(0);
+    if (auto canEat = eat->Optional("canEat")) data.canEat = canEat->Bool();
+    recipe.eatData = data;
+  } else if (recipe.isFood) {
+    node.Fail("an \"eat\" member saying what eating one unit gives, on a food record");
+  }
+  return recipe;
+}
+
+template <class W>
+W& AddWidget(GameObject& object, Rect rect) {
+  W& w = object.AddComponent<W>();
+  w.rect = rect;
+  return w;
+}
+
+Label& Text(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  GameObject& o = parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
+  return AddWidget<Label>(o, rect);
+}
+
+Image& Icon(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  GameObject& o = parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
+  Image& image = AddWidget<Image>(o, rect);
+  image.raycastTarget = false;
+  return image;
+}
+
+// One material of a row: icon, name and "held/needed".
+GameObject& BuildMaterialRow(Scene& scene) {
+  GameObject& row = scene.CreateTemplate("recipe material");
+  Panel& panel = AddWidget<Panel>(row, {0, 0, 170, 24});
+  panel.background.a = 0;
+  panel.raycastTarget = false;
+  auto& material = row.AddComponent<OrvUIMaterialRecipe>();
+  material.iconResource = &Icon(scene, row, "icon", {0, 2, 20, 20});
+  material.textResourceName = &Text(scene, row, "name", {24, 2, 90, 20});
+  material.textResourceValue = &Text(scene, row, "value", {116, 2, 54, 20});
+  return row;
+}
+
+// One recipe: the product and the amount held, the building and site where it is made, and the
+// materials beneath.
+GameObject& BuildRecipeRow(Scene& scene, GameObject& materialRow) {
+  GameObject& row = scene.CreateTemplate("recipe row");
+  AddWidget<Panel>(row, {0, 0, 540, 64});
+  auto& item = row.AddComponent<OrvUIItemRecipe>();
+  item.iconResource = &Icon(scene, row, "product icon", {8, 6, 24, 24});
+  item.textResourceName = &Text(scene, row, "product", {38, 8, 150, 20});
+  item.textResourceValue = &Text(scene, row, "held", {190, 8, 50, 20});
+  item.iconBuilding = &Icon(scene, row, "building icon", {250, 6, 24, 24});
+  item.textBuildingName = &Text(scene, row, "building", {280, 8, 110, 20});
+  item.iconExtension = &Icon(scene, row, "site icon", {396, 6, 24, 24});
+  item.textExtensionName = &Text(scene, row, "site", {426, 8, 110, 20});
+  GameObject& materials = scene.CreateTemplate("materials", &row);
+  Panel& list = AddWidget<Panel>(materials, {8, 36, 524, 26});
+  list.background.a = 0;
+  list.raycastTarget = false;
+  item.parentItemMaterial = &materials;
+  item.itemMaterial = &materialRow;
+  return row;
+}
+
+}  // namespace
+
+std::vector<VantorRecipeData> LoadRecipeBook(const FileSystem& files, const std::string& dataDir,
+                                             const std::vector<VantorDataConsumable>& resources) {
+  DataNode root = LoadJsonFile(files, dataDir, "recipes.json");
+  root.AllowOnly({"recipes"});
+  std::vector<VantorRecipeData> book;
+  for (const DataNode& node : root["recipes"].Items()) book.push_back(ParseRecipe(node, resources));
+  for (const VantorServedProduct& served : VantorRecipes::kServedProducts) {
+    bool found = false;
+    for (const VantorRecipeData& r : book) found = found || r.targetResource == served.product;
+    if (!found)
+      root["recipes"].Fail("a record for " + std::string(NameOf(served.product)) +
+                           " (without one, no worker is ever sent for it)");
+  }
+  return book;
+}
+
+GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& book, GameObject& interfaceRoot,
+                            Vec3 position) {
+  GameObject& holder = scene.CreateObject("Recipes");
+  holder.localPosition = position;
+  auto& recipes = holder.AddComponent<VantorRecipes>();
+  recipes.dataItemRecipes = book;
+
+  const Screen& screen = scene.platform().screen;
+  GameObject& container = scene.CreateObject("RecipePanel", &interfaceRoot);
+  Panel& panel = AddWidget<Panel>(container, {static_cast<float>(screen.width) * 0.5f - 280, 80, 560,
+                                           static_cast<float>(screen.height) - 160});
+  panel.title = "recipe.title";
+  GameObject& close = scene.CreateObject("close", &container);
+  Button& button = AddWidget<Button>(close, {520, 6, 32, 28});
+  button.text = "recipe.close";
+  button.onClick.BindCall(recipes, [](VantorRecipes& r) { r.HideUI(true); });
+  GameObject& rows = scene.CreateObject("rows", &container);
+  Panel& list = AddWidget<Panel>(rows, {10, 44, 540, panel.rect.height - 54});
+  list.background.a = 0;
+  list.raycastTarget = false;
+  container.SetActive(false);
+
+  recipes.container = &container;
+  recipes.parentItem = &rows;
+  recipes.itemRecipe = &BuildRecipeRow(scene, BuildMaterialRow(scene));
+  return holder;
+}
+
+}  // namespace vantor

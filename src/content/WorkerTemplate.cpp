@@ -1,0 +1,144 @@
+#include "content/WorkerTemplate.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "content/DataFile.h"
+#include "platform/Animator.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+#include "workers/VantorWorker.h"
+#include "workers/VantorWorkerStyle.h"
+
+namespace vantor {
+namespace {
+
+struct PartField {
+  const char* key;  // its name in the data file and of its object
+  Ref<GameObject> VantorWorker::*field;
+};
+
+constexpr PartField kPartFields[WorkerTemplateData::kParts] = {
+    {"pointer", &VantorWorker::part_Pointer},
+    {"asdiumOre", &VantorWorker::part_ResourceAsdiumOre},
+    {"corn", &VantorWorker::part_ResourceCorn},
+    {"roastedCorn", &VantorWorker::part_ResourceRoastedCorn},
+    {"barrel", &VantorWorker::part_ResourceBarrel},
+    {"water", &VantorWorker::part_ResourceWater},
+    {"cobOnStick", &VantorWorker::part_RoastedCorn},
+    {"forgeHammer", &VantorWorker::part_ForgeHammer},
+    {"forgeOre", &VantorWorker::part_ForgeAsdiumOre},
+    {"cornOil", &VantorWorker::part_ResourceCornOil},
+    {"bowl", &VantorWorker::part_ResourceBowl},
+    {"grits", &VantorWorker::part_ResourceGrits},
+    {"blackOil", &VantorWorker::part_ResourceBlackOil},
+    {"grape", &VantorWorker::part_ResourceGrape},
+};
+
+Vec3 ParseVec3(const DataNode& node, bool positive) {
+  auto items = node.Items();
+  if (items.size() != 3) node.Fail(positive ? "[x, y, z], each above 0" : "[x, y, z]");
+  Vec3 v{items[0].Float(), items[1].Float(), items[2].Float()};
+  if (positive && (v.x <= 0 || v.y <= 0 || v.z <= 0)) node.Fail("[x, y, z], each above 0");
+  return v;
+}
+
+float Positive(const DataNode& node) {
+  float v = node.Float();
+  if (v <= 0) node.Fail("a number above 0");
+  return v;
+}
+
+}  // namespace
+
+WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::string& dataDir) {
+  DataNode root = LoadJsonFile(files, dataDir, "templates/worker.json");
+  root.AllowOnly({"health", "energy", "walk", "touch", "body", "nameLabel", "styles", "parts"});
+  WorkerTemplateData data;
+  data.health = root["health"].IntAtLeast(1);
+  data.energy = root["energy"].IntAtLeast(1);
+  DataNode walk = root["walk"];
+  walk.AllowOnly({"speed", "radius", "stoppingDistance"});
+  data.speed = Positive(walk["speed"]);
+  data.radius = Positive(walk["radius"]);
+  data.stoppingDistance = Positive(walk["stoppingDistance"]);
+  DataNode touch = root["touch"];
+  touch.AllowOnly({"radius", "height"});
+  data.touchRadius = Positive(touch["radius"]);
+  data.touchHeight = touch["height"].Float();
+  if (auto body = root.Optional("body")) {
+    body->AllowOnly({"size"});
+    data.bodySize = ParseVec3((*body)["size"], true);
+  }
+  DataNode label = root["nameLabel"];
+  label.AllowOnly({"height", "fontSize", "turnSpeed"});
+  data.labelHeight = label["height"].Float();
+  data.labelFontSize = Positive(label["fontSize"]);
+  data.labelTurnSpeed = Positive(label["turnSpeed"]);
+  for (const DataNode& style : root["styles"].Items()) data.styles.push_back(ParseColor(style));
+  if (data.styles.empty()) root["styles"].Fail("at least one body colour");
+  DataNode parts = root["parts"];
+  std::vector<std::string_view> keys;
+  for (const PartField& p : kPartFields) keys.push_back(p.key);
+  for (const auto& [key, node] : parts.Members())
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      node.Fail("one of the worker's parts (pointer, asdiumOre, corn, roastedCorn, barrel, water, cobOnStick, "
+                "forgeHammer, forgeOre, cornOil, bowl, grits, blackOil, grape)");
+  for (size_t i = 0; i < WorkerTemplateData::kParts; ++i) {
+    DataNode part = parts[kPartFields[i].key];
+    part.AllowOnly({"offset", "size"});
+    data.parts[i].offset = ParseVec3(part["offset"], false);
+    data.parts[i].size = ParseVec3(part["size"], true);
+  }
+  return data;
+}
+
+GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
+  GameObject& worker = scene.CreateTemplate("worker");
+  worker.AddComponent<Rigidbody>().isKinematic = true;
+  auto& touch = worker.AddComponent<SphereCollider>();
+  touch.isTrigger = true;
+  touch.radius = data.touchRadius;
+  touch.center = {0, data.touchHeight, 0};
+  auto& agent = worker.AddComponent<NavAgent>();
+  agent.speed = data.speed;
+  agent.radius = data.radius;
+  agent.stoppingDistance = data.stoppingDistance;
+  auto& anim = worker.AddComponent<Animator>();
+
+  auto& self = worker.AddComponent<VantorWorker>();
+  self.maxHealth = self.currentHealth = data.health;
+  self.maxEnergy = self.currentEnergy = data.energy;
+  self.smoothRotationTextName = data.labelTurnSpeed;
+  self.anim = &anim;
+  self.agent = &agent;
+
+  GameObject& body = scene.CreateTemplate("body", &worker);
+  body.localPosition = {0, data.bodySize.y * 0.5f, 0};
+  body.localScale = data.bodySize;
+  auto& look = body.AddComponent<Image>();
+  look.raycastTarget = false;  // a body, not an interface element
+  auto& style = worker.AddComponent<VantorWorkerStyle>();
+  style.styles = data.styles;
+  style.myStyle = &look;
+
+  GameObject& name = scene.CreateTemplate("name", &worker);
+  name.localPosition = {0, data.labelHeight, 0};
+  auto& text = name.AddComponent<Label>();
+  text.fontSize = data.labelFontSize;
+  text.align = Label::Align::Center;
+  name.SetActive(false);  // shown while the player has worker names on
+  self.objectTextName = &name;
+
+  for (size_t i = 0; i < WorkerTemplateData::kParts; ++i) {
+    GameObject& part = scene.CreateTemplate(kPartFields[i].key, &worker);
+    part.localPosition = data.parts[i].offset;
+    part.localScale = data.parts[i].size;
+    part.SetActive(false);
+    self.*kPartFields[i].field = &part;
+  }
+  return worker;
+}
+
+}  // namespace vantor

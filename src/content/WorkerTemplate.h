@@ -1,0 +1,48 @@
+#pragma once
+// The worker template from data/templates/worker.json: the object every recruited or restored
+// worker is copied from.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+// Where a carried item, tool or the selection marker sits on the worker, and its size (metres).
+struct WorkerPartPlace {
+  Vec3 offset;
+  Vec3 size{1, 1, 1};
+};
+
+struct WorkerTemplateData {
+  static constexpr size_t kParts = 14;  // part_Pointer and the thirteen carried items and tools
+
+  int32_t health = 20;
+  int32_t energy = 100;
+  float speed = 3.5f;  // metres per second
+  float radius = 0.4f;
+  float stoppingDistance = 0.2f;
+  float touchRadius = 0.6f;  // the trigger volume that touches doors and sites
+  float touchHeight = 1.0f;
+  Vec3 bodySize{0.6f, 1.8f, 0.4f};
+  float labelHeight = 2.4f;
+  float labelFontSize = 14;
+  float labelTurnSpeed = 10;  // degrees per second
+  std::vector<Color> styles;  // body colours to draw from
+  std::array<WorkerPartPlace, kParts> parts{};  // in the order of the worker's part fields
+};
+
+// Throws ContentError naming the place and what was expected.
+WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::string& dataDir);
+
+// The worker template: VantorWorker and its look, an animator, a navigation agent, a kinematic
+// body with a trigger sphere for touching doors and sites, a floating name label, and a hidden
+// child object for each carried item, tool and the selection marker.
+GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data);
+
+}  // namespace vantor
