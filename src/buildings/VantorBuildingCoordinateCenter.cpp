@@ -62,7 +62,7 @@ void VantorBuildingCoordinateCenter::UpdateUIItem() {
       strip->rect.y = top;
       top += strip->rect.height;
     }
-    if (Label* name = item.GetComponentInChildren<Label>()) {
+    if (Label* name = item.GetComponentInChildren<Label>(true)) {
       name->text = worker->gameObject().name();
       rows_.emplace_back(Ref<Label>(name), Ref<VantorWorker>(worker));
     }

@@ -1,0 +1,133 @@
+// Recruitment, the homeless list and the reset of the coordinate center.
+
+#include "buildings/VantorBuildingCoordinateCenter.h"
+#include "buildings/BuildingsFixture.h"
+#include "platform/Ui.h"
+
+namespace vantor::test {
+namespace {
+
+class Center : public ColonyFixture {
+ public:
+  Center() {
+    center.objectWorker = Manager().workerTemplate;
+    Frames(1);
+  }
+  VantorBuildingCoordinateCenter& center = PlaceAs<VantorBuildingCoordinateCenter>(TypeBuilding::CoordinateCenter, Spot(4));
+
+  int32_t Credit() const { return Manager().GetDataResource(TypeConsumable::CloudCredit); }
+  std::vector<std::string> RowNames() const {
+    std::vector<std::string> names;
+    for (GameObject* row : center.parentItemContent->children())
+      if (!row->IsDestroyed()) names.push_back(row->GetComponentInChildren<Label>()->text);
+    return names;
+  }
+};
+
+struct RecruitCase {
+  std::string name;
+  int32_t capacity;
+  int workers;
+  int32_t credit;
+  bool recruited;
+};
+
+class Recruit : public ::testing::TestWithParam<RecruitCase>, public Center {};
+
+TEST_P(Recruit, SpendsThePriceOnlyWhenThereIsRoomAndCredit) {
+  const RecruitCase& c = GetParam();
+  for (int i = 0; i < c.workers; ++i) NewWorker(Spot(5));
+  Frames(1);
+  ASSERT_EQ(Manager().workers.size(), static_cast<size_t>(c.workers));
+  Manager().maxWorker = c.capacity;
+  Manager().SetDataResource(TypeConsumable::CloudCredit, c.credit);
+  int refused = Played("cue.refused"), pressed = Played("cue.press");
+
+  center.RecruitWorker();
+
+  size_t expected = static_cast<size_t>(c.workers) + (c.recruited ? 1 : 0);
+  EXPECT_EQ(Manager().workers.size(), expected);
+  EXPECT_EQ(Credit(), c.credit - (c.recruited ? center.workerPrice : 0));
+  EXPECT_EQ(Played("cue.refused"), refused + (c.recruited ? 0 : 1));
+  EXPECT_EQ(Played("cue.press"), pressed + (c.recruited ? 1 : 0));
+  if (!c.recruited) return;
+  VantorWorker& recruit = *Manager().workers.back();
+  EXPECT_LT(Vec3::Distance(recruit.gameObject().Position(), center.positionSpawn->Position()), 0.01f);
+  Frames(1);
+  EXPECT_EQ(Manager().workers.size(), expected);  // its first frame does not list it twice
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Recruit,
+                         ::testing::Values(RecruitCase{"LastPlaceTakesTheLastCredit", 5, 4, 5, true},
+                                           RecruitCase{"AtCapacity", 5, 5, 100, false},
+                                           RecruitCase{"OverCapacity", 2, 3, 100, false},
+                                           RecruitCase{"NoBuildingsNoCapacity", 0, 0, 100, false},
+                                           RecruitCase{"ShortOfCredit", 5, 0, 4, false}),
+                         ByName{});
+
+class CenterPanel : public ::testing::Test, public Center {};
+
+TEST_F(CenterPanel, ShowsWorkersAgainstCapacityPriceAndCredit) {
+  for (int i = 0; i < 3; ++i) NewWorker(Spot(5));
+  Frames(1);
+  Manager().SetDataResource(TypeConsumable::CloudCredit, 37);
+  Frames(1);
+  EXPECT_EQ(center.textWorkerInfo->text, "3/" + std::to_string(Manager().maxWorker));
+  EXPECT_EQ(center.textWorkerPrice->text, std::to_string(center.workerPrice));
+  EXPECT_EQ(center.textResourceCloudCredit->text, "37");
+}
+
+TEST_F(CenterPanel, ListsTheHomelessInWorkerOrderAndAddsARecruitAtOnce) {
+  auto& rest = PlaceAs<VantorBuildingRestArea>(TypeBuilding::RestArea, Spot(0));
+  VantorWorker& first = NewWorker(Spot(5));
+  VantorWorker& housed = NewWorker(Spot(5));
+  VantorWorker& third = NewWorker(Spot(5));
+  rest.allDoors[0]->targetWorker = &housed;
+  Frames(2);
+  center.ShowUI();
+  Frames(1);
+  EXPECT_TRUE(center.containerUI->activeSelf());
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{first.gameObject().name(), third.gameObject().name()}));
+
+  Manager().maxWorker = 10;
+  Manager().SetDataResource(TypeConsumable::CloudCredit, 50);
+  center.RecruitWorker();
+  Frames(1);  // the old rows go; the recruit has drawn its name
+  VantorWorker& recruit = *Manager().workers.back();
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{first.gameObject().name(), third.gameObject().name(),
+                                                  recruit.gameObject().name()}));
+}
+
+struct ResetCase {
+  std::string name;
+  int64_t gameTime;
+  bool resets;
+};
+
+class Reset : public ::testing::TestWithParam<ResetCase>, public Center {};
+
+TEST_P(Reset, WipesTheDataFolderAndReloadsOnlyAYoungColony) {
+  std::string folder = ::testing::TempDir() + "vantor-reset-" + GetParam().name;
+  platform.headlessDevice.dataPath = folder;
+  ASSERT_TRUE(platform.files->CreateDirectories(folder, nullptr));
+  ASSERT_TRUE(WriteFileDurably(*platform.files, folder + "/data.vantor", Bytes{1, 2, 3}, nullptr));
+  Manager().gameTime = GetParam().gameTime;
+  int refused = Played("cue.refused");
+
+  center.ResetGame();
+
+  bool resets = GetParam().resets;
+  EXPECT_EQ(platform.files->Exists(folder + "/data.vantor"), !resets);
+  EXPECT_TRUE(platform.files->IsDirectory(folder));
+  EXPECT_EQ(platform.headlessScenes.requested, resets ? 0 : -1);
+  EXPECT_EQ(Played("cue.refused"), refused + (resets ? 0 : 1));
+  platform.files->RemoveAll(folder, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayTime, Reset,
+                         ::testing::Values(ResetCase{"LastSecondOfTheThirdHour", 10799, true},
+                                           ResetCase{"ThreeHours", 10800, false}),
+                         ByName{});
+
+}  // namespace
+}  // namespace vantor::test
