@@ -103,7 +103,7 @@ class Decoder {
   }
   bool Spend(uint64_t bytes, uint64_t offset, std::string_view member) {
     if (bytes > budget_)
-      return Fail(offset, member, "shares more values than a file of this size can hold");
+      return Fail(offset, member, "would take more memory than a file of this size can describe");
     budget_ -= bytes;
     return true;
   }
@@ -211,8 +211,8 @@ class Decoder {
     return true;
   }
 
-  // An array whose objects every element must be, and which nothing else may share.
-  const Object* OwnArray(const Value& v, uint64_t at, std::string_view member) {
+  // An array of `element` records that nothing else shares.
+  const Object* OwnArray(const Value& v, Cls element, uint64_t at, std::string_view member) {
     if (v.kind != Value::Kind::Object) {
       Fail(at, member, "expected an array of records");
       return nullptr;
@@ -220,6 +220,12 @@ class Decoder {
     const Object& obj = doc_.objects[v.count];
     if (obj.kind != Object::Kind::ObjectArray || doc_.arrayTypes[obj.info].binary != BinaryType::Class) {
       Fail(obj.offset, member, std::string("expected an array of records, found ") + KindName(obj.kind));
+      return nullptr;
+    }
+    const std::string& declared = doc_.arrayTypes[obj.info].className;
+    std::string_view want = savefile::Spec(element).name;
+    if (declared != want) {
+      Fail(obj.offset, member, "expected an array of " + std::string(want) + ", found one of " + declared);
       return nullptr;
     }
     if (obj.references > 1) {
@@ -233,7 +239,7 @@ class Decoder {
     out.clear();
     out.absent = v.kind == Value::Kind::Null;
     if (out.absent) return true;
-    const Object* obj = OwnArray(v, at, member);
+    const Object* obj = OwnArray(v, Cls::KindConsumable, at, member);
     if (!obj) return false;
     if (obj->entries != obj->length) return Fail(obj->offset, member, "a resource kind is missing");
     if (!Spend(uint64_t{4} * obj->length, obj->offset, member)) return false;
@@ -299,7 +305,7 @@ class Decoder {
     if (!list) return false;
     const Value& itemsValue = At(*list, *layout, 0);
     if (itemsValue.kind != Value::Kind::Object) return Fail(list->offset, "", "a list without its items array");
-    const Object* items = OwnArray(itemsValue, list->offset, "_items");
+    const Object* items = OwnArray(itemsValue, element, list->offset, "_items");
     if (!items) return false;
     int32_t size = 0;
     if (!Size(*list, *layout, items->length, size, "")) return false;

@@ -1,5 +1,6 @@
 #include "save/SaveSamples.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -189,6 +190,12 @@ VantorSaveDataCollection PlainColony(int workers, int buildings, int extensions,
     r.workers.push_back(w);
   }
   return r;
+}
+
+std::string CaseName(const char* text) {
+  std::string name;
+  for (const char* c = text; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
 }
 
 std::string PeerDump(const VantorSaveDataCollection& r) {

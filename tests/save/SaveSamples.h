@@ -20,4 +20,7 @@ VantorSaveDataCollection PlainColony(int workers, int buildings, int extensions,
 
 std::string PeerDump(const VantorSaveDataCollection& record);
 
+// A test name from a case's description: letters and digits kept, the rest "_".
+std::string CaseName(const char* text);
+
 }  // namespace vantor::test
