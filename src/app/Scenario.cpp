@@ -63,7 +63,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, const std::string
           act.x = a["x"].Float();
           act.z = a["z"].Float();
           act.rotation = a.Has("rotation") ? a["rotation"].Float() : 0.0f;
-          ++places;
+          act.placement = places++;
         } else if (a.Has("recruit")) {
           a.AllowOnly({"at", "recruit"});
           act.kind = ScenarioAction::Kind::Recruit;

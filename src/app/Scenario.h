@@ -26,7 +26,8 @@ struct ScenarioAction {
   int32_t count = 0;
   // employ
   int32_t worker = 0;      // index among the workers recruited by the scenario, in order
-  int32_t placement = 0;   // index among the scenario's place actions, in file order
+  int32_t placement = 0;   // place: its own index among the place actions, in file order;
+                           // employ: the index of the place action whose building it means
   TypeConsumable product = TypeConsumable::None;
 };
 

@@ -1,58 +1,71 @@
-// vantor-sim: runs the colony headless for a number of game seconds and prints a JSON summary.
+// vantor-sim: runs the colony headless for a number of game seconds, optionally playing a
+// designer's scenario, and prints a JSON summary of the colony at the end.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/ColonyRunner.h"
-#include "core/VantorConsumables.h"
-#include "core/VantorManager.h"
+#include "app/ColonySummary.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "platform/FileSystem.h"
 
 using namespace vantor;
 
 namespace {
 
-nlohmann::ordered_json Summary(const RunnerOptions& options, ColonyRunner& runner) {
-  nlohmann::ordered_json out;
-  out["seed"] = options.seed;
-  out["seconds"] = runner.seconds();
-  nlohmann::ordered_json ledger = nlohmann::ordered_json::object();
-  if (VantorConsumables* c = VantorConsumables::current.get())
-    for (const auto& r : c->consumables) ledger[std::string(NameOf(r.typeConsumable))] = r.total;
-  out["ledger"] = ledger;
-  if (VantorManager* m = VantorManager::current.get()) {
-    out["capacity"] = {{"currentStorage", m->currentStorage},
-                       {"maxStorage", m->maxStorage},
-                       {"workers", m->workers.size()},
-                       {"maxWorker", m->maxWorker}};
-  }
-  return out;
+constexpr const char* kUsage =
+    "usage: vantor-sim [SCENARIO.json] [--data DIR] [--save-dir DIR] [--seed N] [--seconds N]\n"
+    "  Runs the colony at the fixed step and prints a JSON summary. A scenario sets the seed, the\n"
+    "  length, starting amounts and timed actions; --seed and --seconds given here win over it.\n";
+
+int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "vantor-sim: %s\n", message.c_str());
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   RunnerOptions options;
-  options.seconds = 60;
+  std::optional<std::string> scenarioFile;
+  bool seedGiven = false, secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::puts("usage: vantor-sim [--data DIR] [--save-dir DIR] [--seed N] [--seconds N]");
+      std::fputs(kUsage, stdout);
       return 0;
     }
-    std::string error = i + 1 < argc ? ParseRunnerOption(options, arg, argv[++i]) : arg + ": expected a value";
-    if (!error.empty()) {
-      std::fprintf(stderr, "vantor-sim: %s\n", error.c_str());
-      return 2;
+    if (arg.rfind("--", 0) != 0) {
+      if (scenarioFile) return Fail("more than one scenario file given", 2);
+      scenarioFile = arg;
+      continue;
     }
+    if (i + 1 >= argc) return Fail(arg + ": expected a value", 2);
+    std::string error = ParseRunnerOption(options, arg, argv[++i]);
+    if (!error.empty()) return Fail(error, 2);
+    seedGiven = seedGiven || arg == "--seed";
+    secondsGiven = secondsGiven || arg == "--seconds";
   }
+
+  Scenario scenario;
+  if (scenarioFile) {
+    PosixFileSystem files;
+    std::string error;
+    std::optional<Bytes> bytes = files.ReadFile(*scenarioFile, &error, 16u << 20);
+    if (!bytes) return Fail(*scenarioFile + ": cannot read the scenario file: " + error, 2);
+    std::optional<Scenario> parsed = ParseScenario(std::string(bytes->begin(), bytes->end()), *scenarioFile, error);
+    if (!parsed) return Fail(error, 2);
+    scenario = std::move(*parsed);
+  }
+  if (!seedGiven && scenario.seed) options.seed = *scenario.seed;
+  if (!secondsGiven) options.seconds = scenario.seconds.value_or(60);
+
   ColonyRunner runner(options);
-  if (!runner.error().empty()) {
-    std::fprintf(stderr, "vantor-sim: cannot start: %s\n", runner.error().c_str());
-    return 1;
-  }
-  for (int64_t i = 0, n = ColonyRunner::StepsFor(options.seconds); i < n; ++i) runner.Step();
-  std::printf("%s\n", Summary(options, runner).dump(2).c_str());
+  if (!runner.error().empty()) return Fail("cannot start: " + runner.error(), 1);
+  ScenarioRunner play(runner, std::move(scenario));
+  play.Run(options.seconds);
+  std::printf("%s\n", ColonySummary(runner.scene(), options.seed, runner.seconds(), play.outcomes()).dump(2).c_str());
   return 0;
 }

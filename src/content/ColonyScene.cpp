@@ -1,5 +1,6 @@
 #include "content/ColonyScene.h"
 
+#include "content/ColonyMapLayout.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/WorkerTemplate.h"
@@ -124,6 +125,8 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     out.workerTemplate = &BuildWorkerTemplate(scene, content.worker);
     state.workerTemplate = Ref<GameObject>(out.workerTemplate);
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, ground.localPosition);
+
+    LayOutColonyMap(scene, content, out);
   });
   return out;
 }

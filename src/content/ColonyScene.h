@@ -18,6 +18,11 @@ struct ColonyScene {
   GameObject* recipes = nullptr;         // the recipe book, dispatcher and recipe panel
   BuildingTemplates buildingTemplates;  // the kinds' templates; the catalog records point at them
   GameObject* oreDeposit = nullptr;  // template of an ore deposit, to copy onto the map
+  // The map's fixed objects and the parents of what the player makes.
+  GameObject* coordinateCenter = nullptr;
+  GameObject* buildableArea = nullptr;  // the "AreaConnected" zone, shown while placing
+  GameObject* buildings = nullptr;      // parent of placed and restored buildings and sites
+  GameObject* workers = nullptr;        // parent of recruited and restored workers
 };
 
 ColonyScene BuildColonyScene(Scene& scene, const GameContent& content);

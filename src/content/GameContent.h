@@ -9,6 +9,7 @@
 
 #include "content/ExtensionTemplateData.h"
 #include "content/BuildingTemplates.h"
+#include "content/ColonyMap.h"
 #include "content/NameList.h"
 #include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
@@ -36,6 +37,7 @@ struct GameContent {
   std::vector<std::string> cueClips;  // one clip per sound cue, in cue order
   std::string musicClip;
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
+  ColonyMap map;                           // map.json
 };
 
 // Throws ContentError.

@@ -1,0 +1,77 @@
+#include "content/ColonyMapLayout.h"
+
+#include <memory>
+#include <string>
+
+#include "buildings/VantorBuildingCoordinateCenter.h"
+#include "core/VantorManager.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/NavGeometry.h"
+#include "platform/Scene.h"
+#include "platform/navmesh/NavMeshNavigation.h"
+
+namespace vantor {
+namespace {
+
+Vec3 OnGround(Vec2 p) { return {p.x, 0, p.y}; }
+
+// The buildable area: one trigger volume tagged "AreaConnected" over the whole zone, tall enough
+// for anything the player builds. Placement shows it while a building is being placed.
+GameObject& BuildableArea(Scene& scene, const ColonyMap& map) {
+  GameObject& area = scene.CreateObject("area connected");
+  area.SetTag("AreaConnected");
+  area.localPosition = OnGround(map.buildableCenter);
+  auto& box = area.AddComponent<BoxCollider>();
+  box.isTrigger = true;
+  box.size = {map.buildableSize.x, 10, map.buildableSize.y};
+  box.center = {0, 5, 0};
+  area.SetActive(false);
+  return area;
+}
+
+}  // namespace
+
+void LayOutColonyMap(Scene& scene, const GameContent& content, ColonyScene& colony) {
+  const ColonyMap& map = content.map;
+  VantorManager* manager = colony.manager ? colony.manager->GetComponent<VantorManager>() : nullptr;
+
+  // The ground spans the map; walkers walk on all of it, on a navigation mesh that buildings and
+  // sites cut their footprints out of.
+  if (GameObject* ground = colony.ground) {
+    ground->localPosition = {map.groundSize.x / 2, 0, map.groundSize.y / 2};
+    if (auto* box = ground->GetComponent<BoxCollider>()) box->size = {map.groundSize.x, 1, map.groundSize.y};
+    auto& surface = ground->AddComponent<NavSurface>();
+    surface.size = {map.groundSize.x, 0, map.groundSize.y};
+  }
+
+  GameObject& buildings = scene.CreateObject("Buildings");
+  GameObject& workers = scene.CreateObject("Workers");
+  if (manager) {
+    manager->parentBuilding = Ref<GameObject>(&buildings);
+    manager->parentWorker = Ref<GameObject>(&workers);
+  }
+  colony.buildings = &buildings;
+  colony.workers = &workers;
+
+  GameObject& area = BuildableArea(scene, map);
+  colony.buildableArea = &area;
+  if (const GameObject* centerTemplate = colony.buildingTemplates.coordinateCenter) {
+    GameObject& center = scene.Instantiate(*centerTemplate, OnGround(map.centerPosition), Quat::Yaw(map.centerRotation));
+    center.SetName("coordinatecenter");
+    if (auto* c = center.GetComponent<VantorBuildingCoordinateCenter>()) {
+      c->objectWorker = Ref<GameObject>(colony.workerTemplate);
+      c->parentObjectWorker = Ref<GameObject>(&workers);
+      c->areaConnected = Ref<GameObject>(&area);
+    }
+    colony.coordinateCenter = &center;
+  }
+
+  if (const GameObject* ore = colony.oreDeposit) {
+    GameObject& deposits = scene.CreateObject("Ore deposits");
+    for (const Vec2& p : map.oreDeposits) scene.Instantiate(*ore, OnGround(p), Quat{}, &deposits);
+  }
+  scene.SetNavigation(std::make_unique<NavMeshNavigation>(scene));
+}
+
+}  // namespace vantor
