@@ -1,0 +1,151 @@
+// A worker's life as the frames run it: finding a home, the trip from door to ore and back,
+// going home to eat when tired, and what stops or resets the cycle.
+
+#include "workers/WorkerColony.h"
+
+namespace vantor::test {
+namespace {
+
+using C = TypeConsumable;
+
+TEST_F(WorkerColony, AHomelessWorkerClaimsTheOpenDoorAndStaysHome) {
+  VantorWorker& w = Recruit("Bob", {40, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return w.targetDoorRestArea.get() == home; }, 20));
+  EXPECT_EQ(home->targetWorker.get(), &w);
+  ASSERT_TRUE(RunUntil([&] { return w._inHome; }, 5));
+  Frames(2);
+  EXPECT_TRUE(home->gameObject().CompareTag(VantorDoorRestArea::kClosedTag));
+  Vec3 at = w.MyPosition();
+  Frames(50);
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), at), 0.01f) << "with no job it stands at home";
+}
+
+TEST_F(WorkerColony, WithNoOpenDoorAHomelessWorkerStandsStill) {
+  home->targetWorker = &Recruit("Ann", {60, 0, 0});  // taken by someone else
+  VantorWorker& w = Recruit("Bob", {40, 0, 0});
+  Frames(3);  // the door closes for its resident
+  Vec3 at = w.MyPosition();
+  Frames(100);
+  EXPECT_FALSE(w.targetDoorRestArea);
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), at), 0.01f);
+}
+
+TEST_F(WorkerColony, OreTripFromDoorToDepositAndBack) {
+  Ore({10, 0, 45});
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  const Vec3 office = door->gameObject().Position();
+
+  ASSERT_TRUE(RunUntil([&] { return w.job_Ready; }, 20)) << "ready once inside the job door";
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), office), 3.0f);
+  ASSERT_TRUE(RunUntil([&] { return w.job_Working; }, 20)) << "sent to the ore and taken by it";
+  EXPECT_TRUE(w.targetJobPlace);
+  EXPECT_EQ(w.currentEnergy, 90);
+  EXPECT_TRUE(w.anim->GetBool("isWorking"));
+
+  ASSERT_TRUE(RunUntil([&] { return w.job_Finished; }, 10));
+  EXPECT_EQ(manager->GetDataResource(C::AsdiumOre), 1);
+  Frames(1);
+  EXPECT_TRUE(Shown(w.part_ResourceAsdiumOre)) << "carries the ore back";
+  EXPECT_TRUE(w.anim->GetBool("isFinishedWorking"));
+
+  ASSERT_TRUE(RunUntil([&] { return !w.job_Finished; }, 20)) << "the delivery ends at the door";
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), office), 3.0f);
+  EXPECT_FALSE(Shown(w.part_ResourceAsdiumOre));
+  ASSERT_TRUE(RunUntil([&] { return manager->GetDataResource(C::AsdiumOre) == 3; }, 60)) << "and again";
+}
+
+TEST_F(WorkerColony, ATiredWorkerGoesHomeEatsOnceAndComesBack) {
+  Ore({10, 0, 45});
+  Stock(C::RoastedCorn, 3);
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  w.currentEnergy = 5;
+  ASSERT_TRUE(RunUntil([&] { return w.job_NoEnergy; }, 20)) << "the dispatcher finds it too tired";
+  ASSERT_TRUE(RunUntil([&] { return !w.job_NoEnergy; }, 20)) << "it eats at home";
+  EXPECT_EQ(manager->GetDataResource(C::RoastedCorn), 2);
+  EXPECT_EQ(w.currentEnergy, 45);
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), home->gameObject().Position()), 3.0f);
+  ASSERT_TRUE(RunUntil([&] { return w.job_Working; }, 30)) << "back to work";
+  EXPECT_EQ(manager->GetDataResource(C::RoastedCorn), 2);
+}
+
+TEST_F(WorkerColony, WithNoFoodAWorkerStillLeavesHomeAbleToWalk) {
+  Ore({10, 0, 45}, 10);
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  w.currentEnergy = 0;
+  w.job_NoEnergy = true;
+  ASSERT_TRUE(RunUntil([&] { return !w.job_NoEnergy; }, 10));
+  EXPECT_EQ(w.currentEnergy, 1);
+}
+
+TEST_F(WorkerColony, AFullStorageStopsAWorkerCarryingOreWhereItStands) {
+  Ore({10, 0, 45});
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return w.job_Finished; }, 40));
+  Frames(10);
+  FillStorage();
+  Frames(2);
+  Vec3 at = w.MyPosition();
+  Frames(100);
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), at), 0.01f);
+  EXPECT_TRUE(w.job_Finished) << "no delivery while the storage is full";
+  EXPECT_FALSE(Shown(w.part_ResourceAsdiumOre));
+  manager->bonusMaxStorage = 100000;
+  ASSERT_TRUE(RunUntil([&] { return !w.job_Finished; }, 20)) << "delivers once there is room";
+}
+
+TEST_F(WorkerColony, AHomeClaimedForAnotherNameDropsHomeAndJob) {
+  Ore({10, 0, 45});
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return w.job_Working; }, 40));
+  home->targetWorker = &Recruit("Ann", {60, 0, 0});
+  scene->Frame(0.02f);
+  EXPECT_FALSE(w.targetDoorRestArea) << "homeless in the same frame";
+  EXPECT_FALSE(w.job_Ready || w.job_Working || w.job_Finished);
+  Frames(2);
+  EXPECT_FALSE(w.targetJob) << "and without a job from the next";
+  EXPECT_EQ(door->GetTargetWorker(), nullptr);
+}
+
+TEST_F(WorkerColony, LosingTheJobDoorSendsTheWorkerHome) {
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return w.job_Ready; }, 20));
+  scene->Destroy(waremine->gameObject());
+  Frames(2);
+  EXPECT_FALSE(w.targetJob);
+  EXPECT_FALSE(w.job_Ready);
+  ASSERT_TRUE(RunUntil([&] { return w._inHome; }, 20));
+}
+
+TEST_F(WorkerColony, FirstFrameLimits) {
+  VantorWorker& dead = Recruit("Dead", {30, 0, 0});
+  dead.currentHealth = 0;
+  VantorWorker& rested = Recruit("Rested", {30, -2, 5});
+  rested.currentEnergy = 250;
+  rested.currentHealth = 90;
+  scene->Frame(0.02f);
+  EXPECT_EQ(manager->workers.size(), 1u) << "a worker below 1 health leaves the list on its first frame";
+  EXPECT_EQ(rested.currentEnergy, rested.maxEnergy);
+  EXPECT_EQ(rested.currentHealth, rested.maxHealth);
+  EXPECT_EQ(rested.MyPosition().y, 0) << "lifted to the ground";
+  scene->Frame(0.02f);
+  EXPECT_EQ(scene->Find("Dead"), nullptr);
+}
+
+TEST_F(WorkerColony, ResetJobStatusKeepsThePlanAndTiredness) {
+  VantorWorker& w = Recruit("Bob", {});
+  w.job_TargetResource = C::Corn;
+  w.job_TargetExtension = TypeExtension::Anvil;
+  w.job_TargetPreResource = C::Barrel;
+  w.job_TargetPlanResource = C::Bowl;
+  w.job_NoEnergy = w.job_Ready = w.job_Working = w.job_Finished = true;
+  w.ResetJobStatus();
+  EXPECT_EQ(w.job_TargetResource, C::None);
+  EXPECT_EQ(w.job_TargetExtension, TypeExtension::None);
+  EXPECT_FALSE(w.job_Ready || w.job_Working || w.job_Finished);
+  EXPECT_EQ(w.job_TargetPreResource, C::Barrel);
+  EXPECT_EQ(w.job_TargetPlanResource, C::Bowl);
+  EXPECT_TRUE(w.job_NoEnergy);
+}
+
+}  // namespace
+}  // namespace vantor::test
