@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 namespace vantor {
 
@@ -104,11 +105,27 @@ ordered_json Worker(const VantorWorkerData& w) {
   return j;
 }
 
+// A record the list holds again is {"sameAs": index of its first place}.
 template <class T, class F>
 ordered_json Records(const VantorSaveList<std::shared_ptr<T>>& list, F toJson) {
   if (list.absent) return nullptr;
   ordered_json a = ordered_json::array();
-  for (const auto& r : list) a.push_back(r ? toJson(*r) : ordered_json(nullptr));
+  std::unordered_map<const T*, size_t> first;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& r = list[i];
+    if (!r) {
+      a.push_back(nullptr);
+      continue;
+    }
+    auto [it, added] = first.emplace(r.get(), i);
+    if (added) {
+      a.push_back(toJson(*r));
+    } else {
+      ordered_json same;
+      same["sameAs"] = it->second;
+      a.push_back(same);
+    }
+  }
   return a;
 }
 
@@ -271,8 +288,16 @@ class Reader {
         out.push_back(nullptr);
         continue;
       }
+      std::string place = name + "[" + std::to_string(i) + "]";
+      if (v[i].is_object() && v[i].size() == 1 && v[i].contains("sameAs")) {
+        int64_t at = Int64(v[i]["sameAs"], place + ".sameAs");
+        if (at < 0 || static_cast<size_t>(at) >= i || !out[static_cast<size_t>(at)])
+          Fail(place + ".sameAs", "expected the index of an earlier record of this list");
+        out.push_back(out[static_cast<size_t>(at)]);
+        continue;
+      }
       auto record = std::make_shared<T>();
-      Members m(*this, v[i], name + "[" + std::to_string(i) + "]");
+      Members m(*this, v[i], place);
       fill(m, *record);
       m.Done();
       out.push_back(std::move(record));
