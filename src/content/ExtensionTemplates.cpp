@@ -22,15 +22,21 @@ namespace {
 
 constexpr float kTriggerHeight = 2.5f;
 constexpr float kObstacleHeight = 2.0f;
+constexpr float kFieldHeight = 0.5f;  // the body of what workers walk into
 constexpr float kSpotGap = 0.7f;  // how far outside the footprint a worker stands
 
 class Builder {
  public:
   Builder(Scene& scene, const ExtensionTemplateData& numbers) : scene_(scene), numbers_(numbers) {}
 
-  // The site's root: its trigger volume, its footprint and its working sound.
+  // The site's root: its trigger volume, its body (what is tapped and what a placement tests), its
+  // footprint and its working sound.
   GameObject& Root(const char* name, const SiteTemplateNumbers& n, GameObject* parent) {
     GameObject& root = scene_.CreateTemplate(name, parent);
+    auto& body = root.AddComponent<BoxCollider>();
+    const float height = n.blocksWalking ? kObstacleHeight : kFieldHeight;
+    body.size = {n.footprint.x, height, n.footprint.y};
+    body.center = {0, height / 2, 0};
     auto& trigger = root.AddComponent<BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = {n.footprint.x + 2 * n.reach, kTriggerHeight, n.footprint.y + 2 * n.reach};

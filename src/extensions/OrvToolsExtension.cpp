@@ -1,15 +1,12 @@
 #include "extensions/OrvToolsExtension.h"
 
+#include "buildings/VantorTap.h"
 #include "engagement/LumoAudioController.h"
 #include "extensions/VantorIExtension.h"
 #include "platform/Scene.h"
 
 namespace vantor {
 namespace {
-
-void Cue(int index) {
-  if (LumoAudioController* a = LumoAudioController::current.get()) a->Play(index);
-}
 
 void SetShown(const Ref<GameObject>& o, bool shown) {
   if (GameObject* g = o.get()) g->SetActive(shown);
@@ -29,30 +26,30 @@ void OrvToolsExtension::Update() {
 
 void OrvToolsExtension::ShowUI() {
   if (!container) return;
-  Cue(LumoAudioController::kPress);
+  PlayCue(LumoAudioController::kPress);
   SetShown(container, true);
 }
 
 void OrvToolsExtension::HiddenUI() {
   if (!container) return;
-  Cue(LumoAudioController::kPress);
+  PlayCue(LumoAudioController::kPress);
   SetShown(container, false);
 }
 
 void OrvToolsExtension::ShowDialog() {
-  Cue(LumoAudioController::kPress);
+  PlayCue(LumoAudioController::kPress);
   SetShown(dialogDestroy, true);
 }
 
 void OrvToolsExtension::HiddenDialog() {
-  Cue(LumoAudioController::kPress);
+  PlayCue(LumoAudioController::kPress);
   SetShown(dialogDestroy, false);
 }
 
 void OrvToolsExtension::DestroyExtension() {
   GameObject* target = targetExtension.get();
   if (!target || target->IsDestroyed()) return;
-  Cue(LumoAudioController::kDestroyed);
+  PlayCue(LumoAudioController::kDestroyed);
   if (VantorIExtension* e = target->GetComponent<VantorIExtension>()) e->SubstractHealth(e->GetMaxHealth());
   SetShown(container, false);
   SetShown(dialogDestroy, false);

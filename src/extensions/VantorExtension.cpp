@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
 #include "extensions/JobSite.h"
 #include "extensions/OrvToolsExtension.h"
@@ -83,14 +84,11 @@ void VantorExtension::Wreck() {
 }
 
 void VantorExtension::HandleTap() {
-  if (!scene().platform().input.GetMouseButtonDown(0)) return;
-  if (_isMe && !IsPointerOverUIObject()) {
-    if (OrvToolsExtension* panel = OrvToolsExtension::current.get()) {
-      panel->targetExtension = Ref<GameObject>(&gameObject());
-      panel->ShowUI();
-    }
+  if (!ConsumeTap(*this, _isMe)) return;
+  if (OrvToolsExtension* panel = OrvToolsExtension::current.get()) {
+    panel->targetExtension = Ref<GameObject>(&gameObject());
+    panel->ShowUI();
   }
-  _isMe = false;
 }
 
 void VantorExtension::RestartWorkingEffect() {

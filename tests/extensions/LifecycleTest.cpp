@@ -157,7 +157,9 @@ void ExpectReachable(const GameObject& site, const GameObject* spot, const char*
   if (const NavObstacle* obstacle = site.GetComponent<NavObstacle>()) {
     EXPECT_FALSE(obstacle->WorldBox().ContainsXZ(p, 0.3f)) << what << " lies inside the footprint";
   }
-  const BoxCollider* trigger = site.GetComponent<BoxCollider>();
+  const BoxCollider* trigger = nullptr;
+  for (const BoxCollider* box : site.GetComponents<BoxCollider>())
+    if (box->isTrigger) trigger = box;
   ASSERT_NE(trigger, nullptr);
   WorldShape worker;
   worker.center = p + Vec3{0, 0.9f, 0};
