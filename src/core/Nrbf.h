@@ -222,6 +222,7 @@ class Writer {
     if (buffer_.size() - size_ < n) buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
   }
   void Put(const void* data, size_t n) {
+    if (n == 0) return;  // an empty array's data may be null
     Room(n);
     std::memcpy(buffer_.data() + size_, data, n);
     size_ += n;
