@@ -300,7 +300,7 @@ class Decoder {
     const Layout* layout = nullptr;
     out.clear();
     place_ = {member, -1};
-    const Object* list = ListRecord(v, listCls, member, &layout, out.absent);
+    const Object* list = ListRecord(v, listCls, "", &layout, out.absent);
     if (out.absent) return true;
     if (!list) return false;
     const Value& itemsValue = At(*list, *layout, 0);

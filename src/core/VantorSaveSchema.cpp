@@ -120,9 +120,11 @@ std::string ListName(std::string_view element, std::string_view library) {
 std::string_view ListElement(std::string_view name) {
   if (!name.starts_with(kListPrefix) || !name.ends_with("]]")) return {};
   std::string_view arg = name.substr(kListPrefix.size(), name.size() - kListPrefix.size() - 2);
+  // The element's name, then its library (which may hold anything, brackets too).
   size_t comma = arg.find(',');
-  if (comma == std::string_view::npos || arg.find('[') != std::string_view::npos) return {};
+  if (comma == std::string_view::npos) return {};
   std::string_view element = arg.substr(0, comma);
+  if (element.find_first_of("[]") != std::string_view::npos) return {};
   while (!element.empty() && element.back() == ' ') element.remove_suffix(1);
   return element;
 }

@@ -54,7 +54,8 @@ TEST(SaveRecords, TheWritingCopyTakesTheTagAndSharesTheElementRecords) {
 TEST(SaveRecords, ComeBackFromTheFileAsTheyWent) {
   const VantorSaveDataCollection records[] = {VantorSaveDataCollection(), EdgeColony(), PlainColony(50, 20, 30, 1)};
   for (const auto& record : records) {
-    for (std::string_view library : {kVantorSaveLibrary, std::string_view("x"), std::string_view("\xC3\xA9")}) {
+    for (std::string_view library : {kVantorSaveLibrary, std::string_view("x"), std::string_view("\xC3\xA9"),
+                                     std::string_view(""), std::string_view("Odd [[Lib]], Version=1")}) {
       auto bytes = EncodeSave(record, library);
       ASSERT_TRUE(bytes);
       SaveFileError error;
