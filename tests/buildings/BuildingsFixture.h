@@ -13,19 +13,12 @@
 #include "content/ColonyScene.h"
 #include "content/GameContent.h"
 #include "core/VantorManager.h"
+#include "platform/EngineTestFixture.h"  // ByName
 #include "platform/HeadlessPlatform.h"
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
 namespace vantor::test {
-
-// Names parameterized cases after their table row's `name`.
-struct ByName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& row) const {
-    return row.param.name;
-  }
-};
 
 class ColonyFixture {
  public:
