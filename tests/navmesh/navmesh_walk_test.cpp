@@ -177,9 +177,13 @@ TEST_P(UnreachableTarget, LeavesWalkerAtNearestReachablePoint) {
   EXPECT_GE(left, c.nearestReachable - 0.05f);
   EXPECT_LE(left, c.nearestReachable + 0.6f) << "stopped short of the nearest reachable point";
   EXPECT_FALSE(walker.HasArrived());
-  // Standing there, it stays there.
+  // Standing there, it stays there, and being sent there again every frame (as workers are) asks
+  // for no new path.
   Vec3 rest = walker.gameObject().Position();
-  colony.RunUntil([] { return false; }, 25);
+  colony.RunUntil([] { return false; }, 25, [&] {
+    walker.SetDestination(c.target);
+    EXPECT_EQ(nav.PendingPaths(), 0u);
+  });
   EXPECT_LT(Flat(walker.gameObject().Position(), rest), 1e-4f);
 }
 
@@ -304,6 +308,33 @@ TEST(Navigation, WalkerSentToWhereItStandsStaysPut) {
   colony.RunUntil([] { return false; }, 30);
   EXPECT_LT(Flat(walker.gameObject().Position(), here), 1e-4f);
   EXPECT_EQ(walker.velocity(), Vec3{});
+}
+
+// Ten walkers sent to the place where one already stands: the crowd comes to rest around it, and
+// the one who stood there is not shoved out of its place.
+TEST(Navigation, CrowdSentToOnePlaceComesToRestAroundWhoStandsThere) {
+  Colony colony;
+  NavMeshNavigation& nav = colony.UseMesh();
+  const Vec3 spot{0, 0, 0};
+  NavAgent& standing = colony.Walker(spot);
+  standing.SetDestination(spot);
+  std::vector<NavAgent*> all{&standing};
+  for (int i = 0; i < 10; ++i) {
+    float t = 6.2831853f * static_cast<float>(i) / 10;
+    all.push_back(&colony.Walker({8 * std::cos(t), 0, 8 * std::sin(t)}));
+    all.back()->SetDestination(spot);
+  }
+  int frames = colony.RunUntil([&] {
+    return std::none_of(all.begin(), all.end(), [&](NavAgent* a) { return nav.IsWalking(*a); });
+  }, 1500);
+  ASSERT_GT(frames, 0) << "the crowd never came to rest";
+  EXPECT_LE(Flat(standing.gameObject().Position(), spot), standing.radius);
+  for (size_t i = 0; i < all.size(); ++i) {
+    Vec3 p = all[i]->gameObject().Position();
+    EXPECT_LT(Flat(p, spot), 2.5f) << "walker " << i << " gave up far away";
+    for (size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_GE(Flat(p, all[j]->gameObject().Position()), 0.9f * (all[i]->radius + all[j]->radius));
+  }
 }
 
 TEST(Navigation, DemolishedBuildingStopsBlockingOnTheNextFrame) {

@@ -25,6 +25,13 @@ constexpr float kAvoidMargin = 0.1f;    // metres kept between walkers when pass
 constexpr float kResponse = 10.0f;      // 1/s: how fast velocity follows the steering
 constexpr float kStuckSeconds = 1.5f;   // without progress before asking for a new path
 constexpr int kMaxNeighbours = 12;
+// A walker stuck this many of its own widths from the end of its walk, with walkers around it,
+// has come as close as the crowd at its destination lets it, and stands there.
+constexpr float kCrowdWidths = 3.0f;
+// Of an overlap between a standing and a moving walker, the share the standing one gives way: a
+// walker that has arrived holds its place, and those still coming find room around it.
+constexpr float kStandingShare = 0.1f;
+constexpr float kSamePlace = 0.5f;  // metres between two destinations that are one place
 constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
 const float kNearExtents[3] = {1.5f, 2.0f, 1.5f};
 const float kFarExtents[3] = {16.0f, 4.0f, 16.0f};
@@ -233,8 +240,9 @@ void NavMeshNavigation::RemoveAgent(NavAgent& agent) {
 void NavMeshNavigation::DestinationChanged(NavAgent& agent) {
   Walker& w = walkers_[IndexOf(agent)];
   Vec3 d = agent.destination();
-  // Asking for the same place again every frame must cost nothing.
-  if (w.hasTarget && FlatDistance(d, w.target) < 0.01f && (w.queued || w.mode != Mode::Idle)) return;
+  // Asking for the same place again every frame must cost nothing: a walker that stands has come as
+  // near as it can, and one pushed away from where it stands walks back by itself (StepWalker).
+  if (w.hasTarget && FlatDistance(d, w.target) < 0.01f) return;
   w.target = d;
   w.hasTarget = true;
   w.legRemaining = std::numeric_limits<float>::max();
@@ -253,6 +261,8 @@ bool NavMeshNavigation::IsWalking(const NavAgent& agent) const {
 
 void NavMeshNavigation::StopWalker(Walker& w, bool reached) {
   w.mode = Mode::Idle;
+  w.rest = w.pos;
+  w.holdsPlace = w.hasTarget;
   w.corners = w.next = 0;
   w.vx = w.vz = 0;
   w.clamped = !reached;
@@ -414,6 +424,9 @@ void NavMeshNavigation::BuildGrid() {
   snapVX_.resize(n);
   snapVZ_.resize(n);
   snapR_.resize(n);
+  snapStanding_.resize(n);
+  snapTX_.resize(n);
+  snapTZ_.resize(n);
   cellItems_.resize(n);
   std::fill(cellStart_.begin(), cellStart_.end(), 0);
   for (size_t i = 0; i < n; ++i) {
@@ -426,13 +439,17 @@ void NavMeshNavigation::BuildGrid() {
     Vec3 now = w.object->Position();
     if (std::fabs(now.x - w.pos.x) + std::fabs(now.y - w.pos.y) + std::fabs(now.z - w.pos.z) > 1e-3f) {
       w.pos = now;
-      if (w.hasTarget && w.mode != Mode::Idle) Enqueue(w);
+      if (w.mode == Mode::Idle) w.rest = now;
+      else if (w.hasTarget) Enqueue(w);
     }
     snapX_[i] = w.pos.x;
     snapZ_[i] = w.pos.z;
     snapVX_[i] = w.vx;
     snapVZ_[i] = w.vz;
     snapR_[i] = w.agent->radius;
+    snapStanding_[i] = w.mode == Mode::Idle;
+    snapTX_[i] = w.hasTarget ? w.target.x : std::numeric_limits<float>::max();
+    snapTZ_[i] = w.hasTarget ? w.target.z : std::numeric_limits<float>::max();
     int cx = std::clamp(static_cast<int>(std::floor((w.pos.x - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
     int cz = std::clamp(static_cast<int>(std::floor((w.pos.z - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
     int cell = cz * gridW_ + cx;
@@ -502,6 +519,14 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   int cx = std::clamp(static_cast<int>(std::floor((px - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
   int cz = std::clamp(static_cast<int>(std::floor((pz - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
   int seen = 0;
+  bool crowded = false;  // another walker at arm's length
+  // Cut off by one that stands at arm's length, having come to the same place (or standing nearer
+  // to it, close to the end of this walk).
+  bool cutOff = false;
+  const uint8_t standing = w.mode == Mode::Idle;
+  const bool lastStretch = w.mode == Mode::Walking && w.final && w.next + 1 == w.corners;
+  const float toEnd2 = (w.target.x - px) * (w.target.x - px) + (w.target.z - pz) * (w.target.z - pz);
+  const bool nearEnd = lastStretch && toEnd2 <= (kCrowdWidths * 2 * radius) * (kCrowdWidths * 2 * radius);
   for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
     for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
       size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
@@ -514,10 +539,19 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
         ++seen;
         float d = std::sqrt(d2);
         float reach = radius + snapR_[j];
+        if (d < reach + kAvoidMargin) {
+          crowded = true;
+          if (lastStretch && snapStanding_[j]) {
+            float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
+            float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
+            cutOff = cutOff || gx * gx + gz * gz < kSamePlace * kSamePlace || (nearEnd && ex * ex + ez * ez < toEnd2);
+          }
+        }
         if (d < reach) {
           float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
-          pushX -= nx * (reach - d) * 0.5f;
-          pushZ -= nz * (reach - d) * 0.5f;
+          float share = standing == snapStanding_[j] ? 0.5f : standing ? kStandingShare : 1 - kStandingShare;
+          pushX -= nx * (reach - d) * share;
+          pushZ -= nz * (reach - d) * share;
         }
         if (!moving) continue;
         // The other's motion as this walker sees it, and when they would be closest.
@@ -605,12 +639,24 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
       if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
       return;
     }
+    // Near the end, walkers standing in the way, or a crowd it makes no headway through, mean it has
+    // come as close as it will: it joins the crowd, with no place of its own to go back to.
+    if (cutOff) {
+      StopWalker(w, true);
+      w.holdsPlace = false;
+      return;
+    }
     // A walker that makes no headway (a crowd in the way, a corner it cannot round) looks again.
     if (left > w.lastCornerDist - step * 0.25f) {
       w.stuck += dt;
       if (w.stuck > kStuckSeconds && !w.queued) {
         w.stuck = 0;
-        Enqueue(w);
+        if (nearEnd && crowded) {
+          StopWalker(w, true);
+          w.holdsPlace = false;
+        } else {
+          Enqueue(w);
+        }
       }
     } else {
       w.stuck = std::max(0.0f, w.stuck - dt);
@@ -621,6 +667,10 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
     bool touching = w.touch.DistanceXZ(w.pos) <= radius * 0.5f;
     if (touching || w.approachLeft <= 0 || FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance)
       StopWalker(w, true);
+  } else if (w.mode == Mode::Idle && w.holdsPlace && !w.queued && FlatDistance(w.pos, w.rest) > radius) {
+    // Pushed aside by passing walkers: back to where it was going.
+    w.legRemaining = std::numeric_limits<float>::max();
+    Enqueue(w);
   }
 }
 

@@ -76,6 +76,8 @@ class NavMeshNavigation : public NavigationService {
     Vec3 pos;             // where the object was last put
     float vx = 0, vz = 0;  // metres per second
     Vec3 target;
+    Vec3 rest;            // where it last came to a stop
+    bool holdsPlace = false;  // walks back to `rest`'s destination when pushed away from `rest`
     Mode mode = Mode::Idle;
     bool hasTarget = false;
     bool queued = false;    // waiting in the queue or being searched
@@ -140,6 +142,8 @@ class NavMeshNavigation : public NavigationService {
   std::vector<uint32_t> cellItems_;
   std::vector<int32_t> cellOf_;
   std::vector<float> snapX_, snapZ_, snapVX_, snapVZ_, snapR_;
+  std::vector<float> snapTX_, snapTZ_;  // destinations
+  std::vector<uint8_t> snapStanding_;
 };
 
 }  // namespace vantor
