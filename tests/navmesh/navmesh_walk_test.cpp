@@ -337,6 +337,29 @@ TEST(Navigation, CrowdSentToOnePlaceComesToRestAroundWhoStandsThere) {
   }
 }
 
+// The player puts a building down where walkers are: the one standing there steps out to the
+// nearest open ground, the one passing through walks out and on.
+TEST(Navigation, BuildingPlacedOverWalkersSendsThemOut) {
+  Colony colony;
+  NavMeshNavigation& nav = colony.UseMesh();
+  NavAgent& standing = colony.Walker({0.5f, 0, 0.5f});
+  standing.SetDestination(standing.gameObject().Position());
+  NavAgent& passing = colony.Walker({-4, 0, -1});
+  passing.SetDestination({12, 0, -1});
+  colony.RunUntil([] { return false; }, 40);
+  ASSERT_GT(passing.gameObject().Position().x, -2.5f);
+  ASSERT_LT(passing.gameObject().Position().x, 2.5f);
+  GameObject& building = colony.Place({{0, 0, 0}, {6, 3, 6}});
+  colony.scene.navigation().Rescan();
+  NavBox box = building.GetComponent<NavObstacle>()->WorldBox();
+
+  int frames = colony.RunUntil([&] { return !nav.IsWalking(standing) && passing.HasArrived(); }, 1000);
+  ASSERT_GT(frames, 0);
+  EXPECT_EQ(colony.Intrusion(standing), 0.0f);
+  EXPECT_LT(box.DistanceXZ(standing.gameObject().Position()), standing.radius) << "went further than it had to";
+  EXPECT_LT(Flat(passing.gameObject().Position(), {12, 0, -1}), 0.15f);
+}
+
 TEST(Navigation, DemolishedBuildingStopsBlockingOnTheNextFrame) {
   Colony colony;
   GameObject& building = colony.Place({{0, 0, 0}, {4, 3, 24}});

@@ -46,6 +46,10 @@ bool SameBox(const NavBox& a, const NavBox& b) {
   return a.center == b.center && a.halfExtents == b.halfExtents && a.yawRadians == b.yawRadians;
 }
 
+bool Inside(Vec3 p, const float mn[2], const float mx[2]) {
+  return p.x >= mn[0] && p.x <= mx[0] && p.z >= mn[1] && p.z <= mx[1];
+}
+
 // Whether the segment a-b on the ground meets the rectangle [mn, mx].
 bool SegmentHitsRect(float ax, float az, float bx, float bz, const float mn[2], const float mx[2]) {
   float t0 = 0, t1 = 1;
@@ -190,10 +194,27 @@ void NavMeshNavigation::ApplyMeshChanges() {
   mx[0] += r;
   mx[1] += r;
   for (Walker& w : walkers_) {
-    if (!w.hasTarget || w.queued) continue;
+    if (w.queued) continue;
+    if (w.mode == Mode::Idle && Inside(w.pos, mn, mx) && StandsInFootprint(w.pos)) {
+      // Something was built where it stands: it steps out to the nearest open ground.
+      if (!w.hasTarget) {
+        w.target = w.pos;
+        w.hasTarget = true;
+      }
+      w.legRemaining = std::numeric_limits<float>::max();
+      Enqueue(w);
+      continue;
+    }
+    if (!w.hasTarget) continue;
     bool replan = w.mode == Mode::Walking ? PathCrosses(w, mn, mx) : w.clamped || w.mode == Mode::Waiting;
     if (replan) Enqueue(w);
   }
+}
+
+bool NavMeshNavigation::StandsInFootprint(Vec3 p) const {
+  for (const ObstacleRecord& r : obstacles_)
+    if (r.meshId >= 0 && r.box.ContainsXZ(p)) return true;
+  return false;
 }
 
 bool NavMeshNavigation::PathCrosses(const Walker& w, const float mn[2], const float mx[2]) const {
@@ -331,7 +352,7 @@ void NavMeshNavigation::ServePaths() {
 }
 
 bool NavMeshNavigation::BeginSearch(Walker& w) {
-  if (FlatDistance(w.target, w.pos) <= w.agent->stoppingDistance) {
+  if (FlatDistance(w.target, w.pos) <= w.agent->stoppingDistance && !StandsInFootprint(w.pos)) {
     StopWalker(w, true);
     return false;
   }

@@ -111,6 +111,7 @@ class NavMeshNavigation : public NavigationService {
   void StepWalker(uint32_t i, float dt);
   void ReachedLastCorner(Walker& w);
   bool PathCrosses(const Walker& w, const float mn[2], const float mx[2]) const;
+  bool StandsInFootprint(Vec3 p) const;
 
   Scene& scene_;
   NavMeshSettings settings_;
