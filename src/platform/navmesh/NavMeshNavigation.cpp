@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/NavGeometry.h"
@@ -25,8 +27,8 @@ constexpr float kAvoidMargin = 0.1f;    // metres kept between walkers when pass
 constexpr float kResponse = 10.0f;      // 1/s: how fast velocity follows the steering
 constexpr float kStuckSeconds = 1.5f;   // without progress before asking for a new path
 constexpr int kMaxNeighbours = 12;
-// A walker stuck this many of its own widths from the end of its walk, with walkers around it,
-// has come as close as the crowd at its destination lets it, and stands there.
+// Within this many of its own widths of its destination, a walker that finds others standing in
+// its way, or makes no headway through a crowd, has come as close as it will and stands there.
 constexpr float kCrowdWidths = 3.0f;
 // Of an overlap between a standing and a moving walker, the share the standing one gives way: a
 // walker that has arrived holds its place, and those still coming find room around it.
@@ -68,11 +70,20 @@ bool SegmentHitsRect(float ax, float az, float bx, float bz, const float mn[2], 
   return true;
 }
 
+NavMeshSettings Checked(const NavMeshSettings& settings) {
+  if (std::string problem = settings.Problem(); !problem.empty()) throw std::invalid_argument(problem);
+  return settings;
+}
+
 }  // namespace
+
+std::unique_ptr<NavigationService> MakeNavMeshNavigation(Scene& scene, const NavMeshSettings& settings) {
+  return std::make_unique<NavMeshNavigation>(scene, settings);
+}
 
 NavMeshNavigation::NavMeshNavigation(Scene& scene, NavMeshSettings settings)
     : scene_(scene),
-      settings_(settings),
+      settings_(Checked(settings)),
       mesh_(settings),
       filter_(std::make_unique<dtQueryFilter>()),
       polys_(kMaxPolys),
@@ -82,6 +93,10 @@ NavMeshNavigation::NavMeshNavigation(Scene& scene, NavMeshSettings settings)
     for (const auto& c : o->components())
       if (auto* g = dynamic_cast<NavGeometry*>(c.get())) GeometryAttached(*g);
   if (!surfaces_.empty()) FullBuild();
+  if (!surfaces_.empty() && !mesh_.built()) {
+    dtFreeNavMeshQuery(query_);
+    throw std::runtime_error("navigation mesh: " + mesh_.error());
+  }
 }
 
 NavMeshNavigation::~NavMeshNavigation() {

@@ -23,10 +23,11 @@
 // A steady frame allocates nothing. Walkers keep their own radius among each other; the mesh keeps
 // settings.agentRadius clear of footprints for all.
 //
-//   scene.SetNavigation(std::make_unique<NavMeshNavigation>(scene));
+//   scene.SetNavigation(MakeNavMeshNavigation(scene, settings));
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Navigation.h"
@@ -42,9 +43,15 @@ class Scene;
 class NavObstacle;
 class NavSurface;
 
+// The colony's navigation service on the mesh, for Scene::SetNavigation. Throws
+// std::invalid_argument naming the first setting out of its limits, and std::runtime_error when the
+// scene's ground cannot be meshed (NavMeshNavigation::meshError says why).
+std::unique_ptr<NavigationService> MakeNavMeshNavigation(Scene& scene, const NavMeshSettings& settings = {});
+
 class NavMeshNavigation : public NavigationService {
  public:
   // Takes the ground, footprints and walkers already in the scene. The scene outlives the service.
+  // Throws as MakeNavMeshNavigation does.
   explicit NavMeshNavigation(Scene& scene, NavMeshSettings settings = {});
   ~NavMeshNavigation() override;
   NavMeshNavigation(const NavMeshNavigation&) = delete;
@@ -60,6 +67,8 @@ class NavMeshNavigation : public NavigationService {
 
   const NavMeshSettings& settings() const { return settings_; }
   const TiledNavMesh& mesh() const { return mesh_; }
+  // Why the last mesh build failed (walkers then stand still); empty when it did not.
+  const std::string& meshError() const { return mesh_.error(); }
   // Whether a walker's centre may stand here (height ignored).
   bool IsWalkable(Vec3 p) const { return mesh_.Walkable(p.x, p.z); }
   // Path requests waiting or being searched.

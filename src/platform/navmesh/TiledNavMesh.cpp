@@ -11,12 +11,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vantor {
 
 namespace {
 
 constexpr int kMaxLayersPerTile = 4;
+// Tiles (layers included) one mesh holds: a polygon reference has 22 bits for tile and polygon.
+constexpr int kMaxMeshTiles = 1 << 14;
 constexpr float kHalfPi = 1.57079632679f;
 // Requests per tile-cache round: each piece touches at most four tiles, and a round rebuilds at most
 // 64 tiles, so 16 pieces never overflow it.
@@ -130,9 +133,15 @@ void TiledNavMesh::Clear() {
   livePieces_ = 0;
 }
 
+bool TiledNavMesh::Fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
 bool TiledNavMesh::Build(const std::vector<NavBox>& surfaces) {
   Clear();
-  if (surfaces.empty()) return false;
+  error_.clear();
+  if (surfaces.empty()) return Fail("there is no walkable ground");
   const float cs = settings_.cellSize;
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f, lowTop = 1e30f, highTop = -1e30f;
   for (const NavBox& b : surfaces) {
@@ -148,7 +157,7 @@ bool TiledNavMesh::Build(const std::vector<NavBox>& surfaces) {
     lowTop = std::min(lowTop, top);
     highTop = std::max(highTop, top);
   }
-  if (maxX - minX < cs || maxZ - minZ < cs) return false;
+  if (!(maxX - minX >= cs && maxZ - minZ >= cs)) return Fail("the walkable ground is smaller than one mesh cell");
 
   groundY_ = lowTop;
   origin_[0] = minX;
@@ -159,6 +168,12 @@ bool TiledNavMesh::Build(const std::vector<NavBox>& surfaces) {
   invCell_ = 1.0f / cs;
   tilesX_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) / tileWidth_)));
   tilesZ_ = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / tileWidth_)));
+  if (static_cast<long long>(tilesX_) * tilesZ_ * kMaxLayersPerTile > kMaxMeshTiles) {
+    int sideX = tilesX_, sideZ = tilesZ_;
+    Clear();
+    return Fail("the ground needs " + std::to_string(sideX) + " x " + std::to_string(sideZ) + " tiles, more than the mesh holds (" +
+                std::to_string(kMaxMeshTiles / kMaxLayersPerTile) + "): raise tileCells or cellSize");
+  }
   rasterW_ = tilesX_ * settings_.tileCells;
   rasterH_ = tilesZ_ * settings_.tileCells;
   end_[0] = origin_[0] + static_cast<float>(rasterW_) * cs;
@@ -180,24 +195,28 @@ bool TiledNavMesh::Build(const std::vector<NavBox>& surfaces) {
   cache_ = dtAllocTileCache();
   if (!cache_ || dtStatusFailed(cache_->init(&tcp, &backend_->alloc, &backend_->compressor, &backend_->process))) {
     Clear();
-    return false;
+    return Fail("the tile cache could not be set up");
   }
 
   dtNavMeshParams nmp{};
   dtVcopy(nmp.orig, origin_);
   nmp.tileWidth = tileWidth_;
   nmp.tileHeight = tileWidth_;
-  int tileBits = std::min(Log2(NextPow2(static_cast<unsigned>(maxTiles))), 14);
+  int tileBits = Log2(NextPow2(static_cast<unsigned>(maxTiles)));
   nmp.maxTiles = 1 << tileBits;
   nmp.maxPolys = 1 << (22 - tileBits);
   mesh_ = dtAllocNavMesh();
   if (!mesh_ || dtStatusFailed(mesh_->init(&nmp))) {
     Clear();
-    return false;
+    return Fail("the navigation mesh could not be set up");
   }
 
   for (int ty = 0; ty < tilesZ_; ++ty)
-    for (int tx = 0; tx < tilesX_; ++tx) BuildTileLayers(tx, ty, surfaces);
+    for (int tx = 0; tx < tilesX_; ++tx)
+      if (!BuildTileLayers(tx, ty, surfaces)) {
+        Clear();
+        return Fail("Recast could not build the tile at " + std::to_string(tx) + ", " + std::to_string(ty));
+      }
   for (int ty = 0; ty < tilesZ_; ++ty)
     for (int tx = 0; tx < tilesX_; ++tx) cache_->buildNavMeshTilesAt(tx, ty, mesh_);
 

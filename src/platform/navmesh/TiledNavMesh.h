@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/NavGeometry.h"
@@ -27,9 +28,11 @@ class TiledNavMesh {
   TiledNavMesh& operator=(const TiledNavMesh&) = delete;
 
   // Throws away everything (obstacles included) and builds the mesh over these ground boxes (their
-  // top faces are walked on). False when there is no ground or Recast fails; the mesh is then empty.
+  // top faces are walked on). False when there is no ground or Recast fails; the mesh is then empty
+  // and error() says why.
   bool Build(const std::vector<NavBox>& surfaces);
   bool built() const { return mesh_ != nullptr; }
+  const std::string& error() const { return error_; }
 
   // A footprint to block at the next Update; the id names it for RemoveObstacle. -1 when full.
   int AddObstacle(const NavBox& footprint);
@@ -73,6 +76,7 @@ class TiledNavMesh {
     bool remove;
   };
   bool BuildTileLayers(int tx, int ty, const std::vector<NavBox>& surfaces);
+  bool Fail(std::string why);
   void Clear();
   void MarkTiles(const float bmin[3], const float bmax[3]);
   void RasterizeTile(int tx, int ty);
@@ -92,6 +96,7 @@ class TiledNavMesh {
   int rasterW_ = 0, rasterH_ = 0;
   int tilesRebuilt_ = 0;
   int livePieces_ = 0;
+  std::string error_;
   std::vector<uint8_t> raster_;
   std::vector<Obstacle> obstacles_;
   std::vector<int> freeIds_;
