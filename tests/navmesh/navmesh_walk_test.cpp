@@ -379,6 +379,35 @@ TEST(Navigation, DemolishedBuildingStopsBlockingOnTheNextFrame) {
   EXPECT_LT(strayed, 0.05f) << "went around a building that is gone";
 }
 
+// A hundred walkers sent elsewhere at once get their paths over several frames, and walk on
+// meanwhile instead of standing and waiting.
+TEST(Navigation, ManyNewDestinationsAreServedOverFramesWhileWalkersWalkOn) {
+  Colony colony;
+  for (int i = 0; i < 4; ++i) colony.Place({{-15.0f + 10.0f * static_cast<float>(i), 0, 0}, {6, 3, 4}});
+  NavMeshNavigation& nav = colony.UseMesh();
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 100; ++i) {
+    float x = -25.0f + static_cast<float>(i % 10) * 5.0f, z = i < 50 ? -20.0f - static_cast<float>(i / 10) : 20.0f - static_cast<float>(i / 10 - 5);
+    walkers.push_back(&colony.Walker({x, 0, z}));
+    walkers.back()->SetDestination({-x, 0, -z});
+  }
+  ASSERT_GT(colony.RunUntil([&] { return nav.PendingPaths() == 0; }, 500), 0);
+  colony.RunUntil([] { return false; }, 10);
+
+  for (NavAgent* w : walkers) w->SetDestination({w->gameObject().Position().x, 0, 0.5f * w->gameObject().Position().z});
+  colony.scene.Frame(kFrame);
+  EXPECT_GT(nav.PendingPaths(), 0u) << "all served in one frame";
+  int frames = colony.RunUntil([&] { return nav.PendingPaths() == 0; }, 500, [&] {
+    for (NavAgent* w : walkers) {
+      if (nav.IsWalking(*w)) {
+        EXPECT_GT(w->velocity().Length(), 0.0f) << "stood waiting for its path";
+      }
+    }
+  });
+  EXPECT_GT(frames, 1);
+  for (NavAgent* w : walkers) EXPECT_TRUE(nav.IsWalking(*w) || w->HasArrived());
+}
+
 // The same colony and the same orders give the same walks, to the last bit.
 TEST(Navigation, SameColonyWalksTheSameEveryRun) {
   auto run = [] {

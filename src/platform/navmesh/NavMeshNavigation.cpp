@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -311,8 +312,10 @@ void NavMeshNavigation::Enqueue(Walker& w) {
   if (w.queued) return;
   w.queued = true;
   if (w.mode == Mode::Idle) w.mode = Mode::Waiting;
-  if (queueHead_ > 0 && queueHead_ == queue_.size()) {
-    queue_.clear();
+  // Served requests are dropped once they are half the queue, so that a queue that never runs dry
+  // does not grow without end.
+  if (queueHead_ > 0 && queueHead_ * 2 >= queue_.size()) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
     queueHead_ = 0;
   }
   queue_.push_back(w.agent);
