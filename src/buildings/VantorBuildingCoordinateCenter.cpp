@@ -5,9 +5,8 @@
 
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
+#include "core/VantorSaveSystem.h"
 #include "engagement/LumoAudioController.h"
-#include "platform/Device.h"
-#include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -125,19 +124,8 @@ void VantorBuildingCoordinateCenter::ResetGame() {
     return;
   }
   PlayCue(LumoAudioController::kPress);
-  WipeDataFolder();
+  VantorSaveSystem::ResetGame();  // with the folder empty, the colony starts afresh
   if (SceneLoader* scenes = scene().platform().scenes) scenes->LoadScene(0);
-}
-
-void VantorBuildingCoordinateCenter::WipeDataFolder() const {
-  const Platform& platform = scene().platform();
-  if (!platform.device || !platform.files) return;
-  std::string folder = platform.device->PersistentDataPath();
-  // Never wipe the file system's root because a device reported no folder.
-  if (folder.empty() || folder.find_first_not_of('/') == std::string::npos) return;
-  std::string error;
-  platform.files->RemoveAll(folder, &error);
-  platform.files->CreateDirectories(folder, &error);
 }
 
 }  // namespace vantor

@@ -48,14 +48,14 @@ class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordina
   void RecruitWorker();
   void ShowDialogEmergency();
   void HiddenDialogEmergency();
-  // Wipes the data folder and loads the first scene again, so that the game starts afresh;
+  // Wipes the data folder (VantorSaveSystem) and loads the first scene again, so that the game
+  // starts afresh;
   // refused with cue 1 once the colony has kResetLimitSeconds of play.
   void ResetGame();
   void UpdateUIData();
   void UpdateUIItem();
 
  private:
-  void WipeDataFolder() const;
   void RefreshRowNames();
 
   // The name label of each homeless row and its worker: a recruit draws its name on its first

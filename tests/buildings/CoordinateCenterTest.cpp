@@ -1,6 +1,7 @@
 // Recruitment, the homeless list and the reset of the coordinate center.
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
+#include "core/VantorSaveSystem.h"
 #include "buildings/BuildingsFixture.h"
 #include "platform/Ui.h"
 
@@ -109,6 +110,7 @@ class Reset : public ::testing::TestWithParam<ResetCase>, public Center {};
 TEST_P(Reset, WipesTheDataFolderAndReloadsOnlyAYoungColony) {
   std::string folder = ::testing::TempDir() + "vantor-reset-" + GetParam().name;
   platform.headlessDevice.dataPath = folder;
+  VantorSaveSystem::Use(platform.headlessDevice, *platform.files);
   ASSERT_TRUE(platform.files->CreateDirectories(folder, nullptr));
   ASSERT_TRUE(WriteFileDurably(*platform.files, folder + "/data.vantor", Bytes{1, 2, 3}, nullptr));
   Manager().gameTime = GetParam().gameTime;
@@ -122,6 +124,7 @@ TEST_P(Reset, WipesTheDataFolderAndReloadsOnlyAYoungColony) {
   EXPECT_EQ(platform.headlessScenes.requested, resets ? 0 : -1);
   EXPECT_EQ(Played("cue.refused"), refused + (resets ? 0 : 1));
   platform.files->RemoveAll(folder, nullptr);
+  VantorSaveSystem::Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayTime, Reset,
