@@ -395,7 +395,8 @@ void VantorWorker::OnContact(Collider& other) {
     }
   }
 
-  if (!targetJobPlace && !job_Finished) {
+  // Every place takes only a ready worker, so a worker that is not ready need not look.
+  if (!targetJobPlace && !job_Finished && job_Ready) {
     OrvIJobPlace* place = touched.GetComponent<OrvIJobPlace>();
     if (place && !place->HaveWorker()) {
       place->SetWorker(*this);  // the place decides whether it takes this worker
