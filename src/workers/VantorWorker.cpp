@@ -61,7 +61,8 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
 
 void VantorWorker::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
-    bool listed = std::any_of(manager->workers.begin(), manager->workers.end(),
+    // Recruitment lists a worker before its first frame, at the end: look there first.
+    bool listed = std::any_of(manager->workers.rbegin(), manager->workers.rend(),
                               [this](const Ref<VantorWorker>& w) { return w.get() == this; });
     if (!listed) manager->RegisterWorker(*this);
   }
