@@ -84,21 +84,25 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
 
 // --- Building the trees.
 
-// The work area reaches from below the ground to just above it: sites standing on the ground reach
-// into it, and a tap on anything taller than this finds that first.
-constexpr float kWorkAreaTop = 0.25f;
-constexpr float kWorkAreaHeight = 1.0f;
+// The work area is a thin slab at ground level: sites standing on the ground (even those still
+// shrunk to a point, like unripe grapes) reach into it, and a tap on anything taller finds that
+// first. The buildings' bodies, their doors and the workers (whose touch volume is higher up) stay
+// clear of it, so that an area touches little besides its sites and the ground.
+constexpr float kWorkAreaBottom = -0.3f;
+constexpr float kWorkAreaTop = 0.3f;
+constexpr float kClearOfAreas = 0.35f;  // where bodies and door volumes begin
 
 // The body of a building: what is tapped and shot at, and what walkers go around.
 GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* parent) {
   GameObject& root = scene.CreateTemplate(name, parent);
   root.SetTag("Building");
   auto& body = root.AddComponent<BoxCollider>();
-  body.size = footprint;
-  body.center = {0, footprint.y * 0.5f, 0};
+  float height = std::max(footprint.y - kClearOfAreas, kClearOfAreas);
+  body.size = {footprint.x, height, footprint.z};
+  body.center = {0, kClearOfAreas + height * 0.5f, 0};
   auto& obstacle = root.AddComponent<NavObstacle>();
   obstacle.size = footprint;
-  obstacle.center = body.center;
+  obstacle.center = {0, footprint.y * 0.5f, 0};
   return root;
 }
 
@@ -111,7 +115,7 @@ GameObject& DoorObject(Scene& scene, GameObject& root, int32_t i, const Building
   auto& volume = door.AddComponent<BoxCollider>();
   volume.isTrigger = true;
   volume.size = n.doorSize;
-  volume.center = {0, n.doorSize.y * 0.5f, 0};
+  volume.center = {0, kClearOfAreas + n.doorSize.y * 0.5f, 0};
   door.AddComponent<Rigidbody>().isKinematic = true;
   return door;
 }
@@ -138,10 +142,11 @@ GameObject* JobBuilding(Scene& scene, const char* name, const BuildingTemplateNu
   // The work area: a flat volume at ground level (taps on what stands inside pass over it), with a
   // kinematic body so that it hears the sites it touches.
   GameObject& areaObject = scene.CreateTemplate("work area", &root);
+  areaObject.SetTag("Player");  // sites are placed inside a building's work area
   auto& volume = areaObject.AddComponent<BoxCollider>();
   volume.isTrigger = true;
-  volume.size = {n.workAreaSize, kWorkAreaHeight, n.workAreaSize};
-  volume.center = {0, kWorkAreaTop - kWorkAreaHeight * 0.5f, 0};
+  volume.size = {n.workAreaSize, kWorkAreaTop - kWorkAreaBottom, n.workAreaSize};
+  volume.center = {0, (kWorkAreaTop + kWorkAreaBottom) * 0.5f, 0};
   areaObject.AddComponent<Rigidbody>().isKinematic = true;
   auto& area = areaObject.AddComponent<Area>();
   area.targetBuilding = Ref<Building>(&building);
