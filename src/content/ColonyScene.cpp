@@ -120,11 +120,13 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     out.ground = &ground;
 
     // Workers: the names they draw, the template recruitment and the restore copy, and the
-    // recipe book with its dispatcher and panel.
+    // recipe book with its dispatcher and panel. The book stands at the coordinate center, where
+    // workers with nowhere else to go gather.
     InstallNameLists(content.workerNames);
     out.workerTemplate = &BuildWorkerTemplate(scene, content.worker);
     state.workerTemplate = Ref<GameObject>(out.workerTemplate);
-    out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, ground.localPosition);
+    const Vec2 center = content.map.centerPosition;
+    out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
 
     LayOutColonyMap(scene, content, out);
   });
