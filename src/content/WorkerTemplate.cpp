@@ -96,6 +96,7 @@ WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::st
 
 GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   GameObject& worker = scene.CreateTemplate("worker");
+  worker.SetTag("Player");  // a building may be placed where workers stand
   worker.AddComponent<Rigidbody>().isKinematic = true;
   auto& touch = worker.AddComponent<SphereCollider>();
   touch.isTrigger = true;

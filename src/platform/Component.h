@@ -13,9 +13,13 @@
 // Only components that are enabled, on objects active in the hierarchy, get Start, Update,
 // FixedUpdate and contacts. Components of template objects get no hooks at all.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -53,6 +57,8 @@ class Component : public SceneEntity {
   virtual void RemapRefs(CloneMap&) {}
 
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // One address per concrete class, to tell classes apart without comparing type names.
+  virtual const void* TypeKey() const = 0;
 
   // Timed routines owned by this component (see Routine.h).
   RoutineId StartRoutine(Routine routine);
@@ -60,6 +66,8 @@ class Component : public SceneEntity {
   void StopAllRoutines();
 
   bool IsStarted() const { return started_; }
+  // Whether the class overrides any of the trigger-contact hooks.
+  bool HearsContacts() const { return hasTriggerHooks_; }
   // Enabled and on an object that is active in the hierarchy, and not destroyed yet.
   bool IsActiveAndEnabled() const;
 
@@ -80,6 +88,13 @@ class Component : public SceneEntity {
   bool started_ = false;
   bool destroyed_ = false;
   bool hasRoutines_ = false;
+
+ protected:
+  // Whether the class overrides the per-frame and per-step hooks: the scene steps only those that
+  // do, so colliders, agents and widgets cost nothing per frame. Set by ComponentOf.
+  bool hasUpdate_ = true;
+  bool hasFixedUpdate_ = true;
+  bool hasTriggerHooks_ = true;
 };
 
 // Supplies Clone() by copy construction. Base is Component or an abstract component family.
@@ -89,10 +104,23 @@ class ComponentOf : public Base {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<T>(static_cast<const T&>(*this));
   }
+  const void* TypeKey() const override { return &kTypeKey; }
+  static inline const char kTypeKey = 0;
 
  protected:
-  ComponentOf() = default;
-  ComponentOf(const ComponentOf&) = default;
+  ComponentOf() { NoteHooks(); }
+  ComponentOf(const ComponentOf& o) : Base(o) { NoteHooks(); }
+
+ private:
+  // &T::Update names Component::Update unless T or one of its bases between declares its own.
+  void NoteHooks() {
+    this->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    this->hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    using Contact = void (Component::*)(Collider&);
+    this->hasTriggerHooks_ = !std::is_same_v<decltype(&T::OnTriggerEnter), Contact> ||
+                             !std::is_same_v<decltype(&T::OnTriggerStay), Contact> ||
+                             !std::is_same_v<decltype(&T::OnTriggerExit), Contact>;
+  }
 };
 
 // Maps the objects and components of a template tree to their copies while it is instantiated.
@@ -112,5 +140,27 @@ class CloneMap {
  private:
   std::unordered_map<uint32_t, SceneEntity*> map_;
 };
+
+// `dynamic_cast<T*>(component)`, remembered per concrete class: the game asks "is this a door, a
+// site, a worker?" of every contact and every listed site each frame, and a dynamic_cast compares
+// type names on each miss. Components never use virtual inheritance, so the step from a concrete
+// class to T is one fixed offset (or none at all), learnt on first sight.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  struct Learnt {
+    const void* key;
+    std::ptrdiff_t offset;  // kNot: the class is no T
+  };
+  static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+  static std::vector<Learnt> learnt;
+  const void* key = c->TypeKey();
+  for (const Learnt& l : learnt)
+    if (l.key == key)
+      return l.offset == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + l.offset);
+  T* t = dynamic_cast<T*>(c);
+  learnt.push_back({key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot});
+  return t;
+}
 
 }  // namespace vantor

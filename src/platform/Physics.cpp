@@ -155,7 +155,8 @@ PhysicsWorld::PhysicsWorld(float cellSize) : cellSize_(cellSize > 0 ? cellSize :
 void PhysicsWorld::Add(Collider& c) {
   c.physicsIndex_ = static_cast<uint32_t>(colliders_.size());
   colliders_.push_back(&c);
-  bodiesDirty_ = true;
+  // A body added later (even in the same copy of a template) marks every collider for a look.
+  if (!bodiesDirty_) bodies_.push_back(c.attachedRigidbody());
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -166,7 +167,15 @@ void PhysicsWorld::Remove(Collider& c) {
   colliders_[i]->physicsIndex_ = i;
   colliders_.pop_back();
   c.physicsIndex_ = UINT32_MAX;
-  bodiesDirty_ = true;
+  if (!bodiesDirty_) {
+    bodies_[i] = bodies_.back();
+    bodies_.pop_back();
+  }
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+  if (bodiesDirty_ || c.physicsIndex_ >= bodies_.size() || colliders_[c.physicsIndex_] != &c) return c.attachedRigidbody();
+  return bodies_[c.physicsIndex_];
 }
 
 int32_t PhysicsWorld::Cell(float v) const { return static_cast<int32_t>(std::floor(v / cellSize_)); }
@@ -275,31 +284,31 @@ void PhysicsWorld::FindContacts() {
 
 namespace {
 template <void (Component::*Hook)(Collider&)>
-void Tell(Collider& self, Collider& other) {
-  GameObject& o = self.gameObject();
+void TellObject(const GameObject& o, Collider& other) {
   const auto& list = o.components();
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i].get();
-    if (c->IsStarted() && c->IsActiveAndEnabled()) (c->*Hook)(other);
-  }
-  // The body's object hears of its child colliders' contacts too.
-  if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &o) {
-    const auto& blist = body->gameObject().components();
-    for (size_t i = 0; i < blist.size(); ++i) {
-      Component* c = blist[i].get();
-      if (c->IsStarted() && c->IsActiveAndEnabled()) (c->*Hook)(other);
-    }
+    if (c->HearsContacts() && c->IsStarted() && c->IsActiveAndEnabled()) (c->*Hook)(other);
   }
 }
+}  // namespace
+
 template <void (Component::*Hook)(Collider&)>
-void TellBoth(const Ref<Collider>& a, const Ref<Collider>& b) {
+void PhysicsWorld::Tell(Collider& self, Collider& other) const {
+  GameObject& o = self.gameObject();
+  TellObject<Hook>(o, other);
+  // The body's object hears of its child colliders' contacts too.
+  if (Rigidbody* body = BodyOf(self); body && &body->gameObject() != &o) TellObject<Hook>(body->gameObject(), other);
+}
+
+template <void (Component::*Hook)(Collider&)>
+void PhysicsWorld::TellBoth(const Ref<Collider>& a, const Ref<Collider>& b) const {
   Collider* ca = a.get();
   Collider* cb = b.get();
   if (!ca || !cb) return;
   Tell<Hook>(*ca, *cb);
   Tell<Hook>(*cb, *ca);
 }
-}  // namespace
 
 void PhysicsWorld::Report() {
   // Merge last step's sorted contacts with this step's. Reporting happens after the lists are

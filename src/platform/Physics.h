@@ -102,9 +102,16 @@ class PhysicsWorld {
   std::vector<Collider*> Overlap(const WorldShape& shape, bool includeTriggers = true) const;
 
   size_t ColliderCount() const { return colliders_.size(); }
+  // The body the collider belongs to (on its object or an ancestor), as of this step.
+  Rigidbody* BodyOf(const Collider& c) const;
   size_t ContactCount() const { return contacts_.size(); }
 
  private:
+  template <void (Component::*Hook)(Collider&)>
+  void Tell(Collider& self, Collider& other) const;
+  template <void (Component::*Hook)(Collider&)>
+  void TellBoth(const Ref<Collider>& a, const Ref<Collider>& b) const;
+
   struct Proxy {
     Collider* collider;
     WorldShape shape;
@@ -128,7 +135,7 @@ class PhysicsWorld {
 
   float cellSize_;
   std::vector<Collider*> colliders_;
-  std::vector<const Rigidbody*> bodies_;  // per collider, refreshed when bodies change
+  std::vector<Rigidbody*> bodies_;  // per collider, refreshed when bodies change
   bool bodiesDirty_ = true;
 
   // Per-step buffers, kept to avoid allocating in steady state.

@@ -33,6 +33,8 @@ void Scene::DestroyAll() {
   }
   for (Component* c : components_) c->EngineDetach();
   components_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
   pendingStart_.clear();
   deferredAwake_.clear();
   destroyObjects_.clear();
@@ -63,6 +65,8 @@ GameObject& Scene::CreateTemplate(std::string name, GameObject* parent) {
 
 void Scene::Register(Component& c) {
   components_.push_back(&c);
+  if (c.hasUpdate_) updaters_.push_back(&c);
+  if (c.hasFixedUpdate_) fixedUpdaters_.push_back(&c);
   pendingStart_.push_back(&c);
   c.EngineAttach();
   if (deferAwake_)
@@ -101,7 +105,6 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
   GameObject& root = CopyTree(original, parent && !parent->IsTemplate() ? parent : nullptr, map, copied);
   for (Component* c : copied) c->RemapRefs(map);
   for (Component* c : copied) Register(*c);
-  physics_->BodiesChanged();
   return root;
 }
 
@@ -113,7 +116,6 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
   root.SetRotation(rotation);
   for (Component* c : copied) c->RemapRefs(map);
   for (Component* c : copied) Register(*c);
-  physics_->BodiesChanged();
   return root;
 }
 
@@ -225,8 +227,8 @@ void Scene::Frame(float deltaTime) {
 }
 
 void Scene::RunFixedStep() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+    Component* c = fixedUpdaters_[i];
     if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
   }
   physics_->Step();
@@ -262,8 +264,8 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
     if (c->started_ && c->IsActiveAndEnabled()) c->Update();
   }
 }
@@ -286,6 +288,8 @@ void Scene::FlushDestroyed() {
       c->EngineDetach();
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(fixedUpdaters_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
 
     for (Component* c : loose) {
@@ -300,7 +304,6 @@ void Scene::FlushDestroyed() {
       }
     }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
-    physics_->BodiesChanged();
   }
 }
 

@@ -135,6 +135,8 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Component*> components_;   // live, in creation order
+  std::vector<Component*> updaters_;      // those with an Update of their own, same order
+  std::vector<Component*> fixedUpdaters_; // those with a FixedUpdate of their own, same order
   std::vector<Component*> pendingStart_;
   std::vector<Component*> deferredAwake_;
   std::vector<GameObject*> destroyObjects_;

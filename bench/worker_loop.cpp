@@ -1,0 +1,148 @@
+// What a frame of the worker loop costs as the colony grows: every worker's state machine, every job
+// door asking the dispatcher, every building's upkeep and site pruning, every site's presence step,
+// the fixed steps with their trigger contacts, and the job cycles' timed routines. Walkers move in
+// straight lines (the navigation mesh has its own benchmark) and nothing is drawn.
+//
+// The colony is made of blocks: two rest areas (four homes), a waremine with its three doors and
+// three ore deposits in its work area. Three of a block's four workers mine, one rests at home.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/ColonyRunner.h"
+#include "buildings/VantorBuildingRestArea.h"
+#include "buildings/VantorBuildingWaremine.h"
+#include "buildings/VantorDoorRestArea.h"
+#include "buildings/VantorDoorWaremine.h"
+#include "core/VantorManager.h"
+#include "platform/GameObject.h"
+#include "platform/Navigation.h"
+#include "platform/Scene.h"
+#include "workers/VantorWorker.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
+// Counting every allocation: the replacements pair malloc with free, which g++ cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace vantor {
+namespace {
+
+constexpr float kBlock = 40;  // metres between blocks
+
+struct Colony {
+  std::unique_ptr<ColonyRunner> runner;
+  int64_t objects = 0;  // workers, buildings, doors and sites
+};
+
+GameObject* Template(TypeBuilding kind) { return VantorManager::current->GetObject(kind); }
+
+std::unique_ptr<Colony> MakeColony(int workers) {
+  auto colony = std::make_unique<Colony>();
+  RunnerOptions options;
+  options.saveDir = "/tmp/vantor-bench";
+  colony->runner = std::make_unique<ColonyRunner>(options);
+  if (!colony->runner->error().empty()) return nullptr;
+  Scene& scene = colony->runner->scene();
+  scene.SetNavigation(std::make_unique<StraightLineNavigation>());
+  VantorManager& manager = *VantorManager::current;
+  manager.bonusMaxStorage = std::numeric_limits<int32_t>::max() / 2;  // deliveries never fill it
+  manager.SetDataResource(TypeConsumable::RoastedCorn, 100000000);    // and nobody goes hungry
+  GameObject* worker = manager.workerTemplate.get();
+  GameObject* ore = scene.Find("Ore deposits") ? scene.Find("Ore deposits")->children().front() : nullptr;
+  if (!worker || !ore) return nullptr;
+
+  const int blocks = (workers + 3) / 4;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(blocks))));
+  struct Block {
+    VantorBuildingRestArea* homes[2];
+    VantorBuildingWaremine* mine;
+  };
+  std::vector<Block> made;
+  for (int b = 0; b < blocks; ++b) {
+    const float x = 1000 + static_cast<float>(b % side) * kBlock;
+    const float z = 1000 + static_cast<float>(b / side) * kBlock;
+    Block block{};
+    for (int h = 0; h < 2; ++h)
+      block.homes[h] = scene.Instantiate(*Template(TypeBuilding::RestArea), {x - 12 + 24.0f * static_cast<float>(h), 0, z - 12}, {},
+                                         manager.parentBuilding.get())
+                           .GetComponent<VantorBuildingRestArea>();
+    block.mine = scene.Instantiate(*Template(TypeBuilding::Waremine), {x, 0, z}, {}, manager.parentBuilding.get())
+                     .GetComponent<VantorBuildingWaremine>();
+    for (int d = 0; d < 3; ++d) scene.Instantiate(*ore, {x - 6 + 6.0f * static_cast<float>(d), 0, z + 10}, {});
+    made.push_back(block);
+    colony->objects += 3 + 4 + 3 + 3;  // buildings, homes, job doors, deposits
+  }
+  scene.Frame(ColonyRunner::kStep);  // buildings take their numbers and names
+
+  // Workers move in as a restore would bind them: home door and job door, both sides.
+  for (int w = 0; w < workers; ++w) {
+    Block& block = made[static_cast<size_t>(w / 4)];
+    const int slot = w % 4;
+    VantorDoorRestArea* home = block.homes[slot / 2]->allDoors[static_cast<size_t>(slot % 2)].get();
+    GameObject& o = scene.Instantiate(*worker, home->gameObject().Position(), {}, manager.parentWorker.get());
+    auto* agent = o.GetComponent<VantorWorker>();
+    o.SetName("worker " + std::to_string(w));
+    agent->isBackup = true;
+    home->targetWorker = Ref<VantorWorker>(agent);
+    agent->targetDoorRestArea = Ref<VantorDoorRestArea>(home);
+    if (slot < 3) {
+      VantorDoorWaremine* door = block.mine->allDoor[static_cast<size_t>(slot)].get();
+      door->SetTargetWorker(agent);
+      agent->targetJob = RefToInterface<VantorIJobDoor>(door);
+    }
+    ++colony->objects;
+  }
+  // Half a game minute: everyone has walked to work and the job cycles are turning.
+  for (int i = 0; i < 1500; ++i) colony->runner->Step();
+  return colony;
+}
+
+void WorkerLoopFrame(benchmark::State& state) {
+  const auto workers = static_cast<int>(state.range(0));
+  std::unique_ptr<Colony> colony = MakeColony(workers);
+  if (!colony) {
+    state.SkipWithError("the colony could not be built");
+    return;
+  }
+  const int32_t oreBefore = VantorManager::current->GetDataResource(TypeConsumable::AsdiumOre);
+  const uint64_t allocationsBefore = gAllocations.load();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    colony->runner->Step();
+    ++frames;
+  }
+  const uint64_t allocations = gAllocations.load() - allocationsBefore;
+  state.counters["objects"] = static_cast<double>(colony->objects);
+  state.counters["per_object"] = benchmark::Counter(static_cast<double>(colony->objects) * static_cast<double>(frames),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["ore_per_frame"] =
+      static_cast<double>(VantorManager::current->GetDataResource(TypeConsumable::AsdiumOre) - oreBefore) /
+      static_cast<double>(std::max<int64_t>(frames, 1));
+}
+
+BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace
+}  // namespace vantor
+
+BENCHMARK_MAIN();
