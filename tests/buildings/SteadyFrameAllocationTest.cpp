@@ -1,0 +1,46 @@
+// The buildings' frame runs for every building, door and work area every frame: once the colony is
+// standing it allocates nothing (site pruning, door tags, the open-door list, the center's texts).
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "buildings/BuildingsFixture.h"
+#include "buildings/VantorBuildingCoordinateCenter.h"
+#include "platform/Physics.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vantor::test {
+namespace {
+
+TEST_F(ColonyTest, StandingBuildingsAllocateNothingFrameByFrame) {
+  const TypeBuilding kinds[] = {TypeBuilding::Kitchen, TypeBuilding::Minprod, TypeBuilding::Waremine,
+                                TypeBuilding::RestArea, TypeBuilding::RestArea};
+  const char* sites[] = {"campfire 1", "anvil 2", "asdiumore 3", "rock 4", "rock 5"};
+  for (int i = 0; i < 5; ++i) {
+    Place(kinds[i], Spot(i));
+    GameObject& site = scene.CreateObject(sites[i]);
+    site.localPosition = Spot(i) + Vec3{8, 0, -8};
+    site.AddComponent<BoxCollider>().isTrigger = true;
+  }
+  PlaceAs<VantorBuildingCoordinateCenter>(TypeBuilding::CoordinateCenter, Spot(6)).ShowUI();
+  Frames(100);
+
+  uint64_t before = gAllocations.load();
+  Frames(100);
+  EXPECT_EQ(gAllocations.load() - before, 0u);
+}
+
+}  // namespace
+}  // namespace vantor::test
