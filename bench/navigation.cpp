@@ -6,6 +6,7 @@
 //                    `extra_ms` is what it costs beyond the ordinary frame just before it (both in
 //                    thread CPU time, so that other programs on the core do not count)
 //   Rescan           placing one building and the rescan that follows, with 1000 walkers about
+//   FullBuild        the whole mesh built from nothing, which a rescan avoids
 //
 // Run on one core: taskset -c 0 build/bench/vantor_bench_navigation
 
@@ -13,6 +14,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -74,9 +76,14 @@ class BenchColony {
     scene.Frame(kFrame);
   }
 
-  Vec3 RandomWalkable() {
+  Vec3 RandomWalkable() { return RandomWalkableNear({}, kHalfMap); }
+
+  // Within `within` metres of `around` along each axis, on the map.
+  Vec3 RandomWalkableNear(Vec3 around, float within) {
+    float x0 = std::max(-kHalfMap, around.x - within), x1 = std::min(kHalfMap, around.x + within);
+    float z0 = std::max(-kHalfMap, around.z - within), z1 = std::min(kHalfMap, around.z + within);
     for (;;) {
-      Vec3 p{random.Range(-kHalfMap, kHalfMap), 0, random.Range(-kHalfMap, kHalfMap)};
+      Vec3 p{random.Range(x0, x1), 0, random.Range(z0, z1)};
       if (nav->IsWalkable(p)) return p;
     }
   }
@@ -148,8 +155,13 @@ void RetargetFrame(benchmark::State& state) {
     double t0 = ThreadSeconds();
     colony.Frame();
     double t1 = ThreadSeconds();
-    for (size_t k = 0; k < n / 10; ++k, next = (next + 1) % n)
-      colony.agents[next]->SetDestination(colony.RandomWalkable());
+    // Each to somewhere else near where it was going, as a worker sent to another site of its
+    // building is: sending walkers across the map over and over would draw them all into the
+    // middle of it, and the frames would measure that crowd instead.
+    for (size_t k = 0; k < n / 10; ++k, next = (next + 1) % n) {
+      NavAgent& a = *colony.agents[next];
+      a.SetDestination(colony.RandomWalkableNear(a.destination(), 30));
+    }
     colony.Frame();
     double t2 = ThreadSeconds();
     ordinary += t1 - t0;
@@ -183,6 +195,16 @@ void Rescan(benchmark::State& state) {
   state.counters["tiles"] = benchmark::Counter(tiles, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(Rescan)->Unit(benchmark::kMillisecond);
+
+// For comparison with Rescan: the whole mesh of the same colony built from nothing.
+void FullBuild(benchmark::State& state) {
+  BenchColony& colony = ColonyWith(1000);
+  for (auto _ : state) {
+    NavMeshNavigation fresh(colony.scene);
+    benchmark::DoNotOptimize(fresh.mesh().mesh());
+  }
+}
+BENCHMARK(FullBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vantor
