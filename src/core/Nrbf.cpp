@@ -34,6 +34,15 @@ int PrimitiveSize(PrimitiveType type) {
 bool IsUtf8(const uint8_t* s, size_t n) {
   size_t i = 0;
   while (i < n) {
+    // Eight ASCII bytes at a time: the names of a colony are mostly that.
+    if (n - i >= 8) {
+      uint64_t block;
+      std::memcpy(&block, s + i, 8);
+      if ((block & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     uint8_t c = s[i];
     if (c < 0x80) {
       ++i;
@@ -92,7 +101,7 @@ struct Frame {
   uint32_t next = 0;    // members read, or elements covered
   uint32_t total = 0;   // members, or array length
   bool array = false;
-  std::vector<Value> elements;  // arrays only: appended to the document when the array is done
+  uint32_t start = 0;  // arrays: where its elements begin in the reader's scratch
 };
 
 class Reader {
@@ -101,6 +110,10 @@ class Reader {
       : p_(data), size_(size), typesFor_(typesFor), limits_(limits) {
     doc_.data = data;
     doc_.size = size;
+    // Room for what a save file usually holds for its size (a record in every 24 bytes, a value in
+    // every 12), so that the tables rarely grow; they grow past it as a stream needs.
+    doc_.objects.reserve(size / 24 + 16);
+    doc_.values.reserve(size / 12 + 16);
   }
 
   std::optional<Document> Run(Error* error) {
@@ -140,7 +153,7 @@ class Reader {
     return v >= 0 || Fail(std::string("negative ") + what);
   }
   // A length-prefixed string; the view points into the input.
-  bool Text(std::string_view& out, uint64_t* offset = nullptr) {
+  bool Text(std::string_view& out, uint32_t* offset = nullptr) {
     uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
       uint8_t b;
@@ -152,7 +165,7 @@ class Reader {
     }
     if (!Need(length)) return false;
     if (!IsUtf8(p_ + at_, length)) return Fail("a string is not valid UTF-8");
-    if (offset) *offset = at_;
+    if (offset) *offset = static_cast<uint32_t>(at_);
     out = {reinterpret_cast<const char*>(p_ + at_), length};
     at_ += length;
     return true;
@@ -163,14 +176,14 @@ class Reader {
     out.assign(v);
     return true;
   }
+  // A primitive's raw bytes, left in the input: the value keeps where they are.
   bool Primitive(PrimitiveType type, Value& v) {
     v.kind = Value::Kind::Primitive;
     v.primitive = type;
-    v.bits = 0;
+    v.count = static_cast<uint32_t>(at_);
     int n = PrimitiveSize(type);
     if (n > 0) {
       if (!Need(static_cast<size_t>(n))) return false;
-      std::memcpy(&v.bits, p_ + at_, static_cast<size_t>(n));
       at_ += static_cast<size_t>(n);
       return true;
     }
@@ -181,7 +194,6 @@ class Reader {
       lead = p_[at_];
       size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
       if (!Need(len) || !IsUtf8(p_ + at_, len)) return Fail("a character is not valid UTF-8");
-      v.bits = lead;
       at_ += len;
       return true;
     }
@@ -281,10 +293,13 @@ class Reader {
   bool Finish() {
     Frame& f = stack_.back();
     if (f.array) {
+      // Arrays nested in this one finished before it and took their elements out of the scratch,
+      // so this array's are the scratch's tail.
       Object& obj = doc_.objects[f.object];
-      obj.first = doc_.values.size();
-      obj.entries = static_cast<uint32_t>(f.elements.size());
-      doc_.values.insert(doc_.values.end(), f.elements.begin(), f.elements.end());
+      obj.first = static_cast<uint32_t>(doc_.values.size());
+      obj.entries = static_cast<uint32_t>(scratch_.size() - f.start);
+      doc_.values.insert(doc_.values.end(), scratch_.begin() + f.start, scratch_.end());
+      scratch_.resize(f.start);
     }
     stack_.pop_back();
     return true;
@@ -293,16 +308,24 @@ class Reader {
   bool Member(Frame& f) {
     const Object& obj = doc_.objects[f.object];
     const ClassInfo& info = doc_.classes[obj.info];
-    uint64_t slot = obj.first + f.next;
-    const MemberType& type = info.memberTypes[f.next];
+    // Primitive members, as many as come in a row: the bulk of a record, read without the stack.
+    while (f.next < f.total && info.memberTypes[f.next].binary == BinaryType::Primitive) {
+      uint32_t slot = obj.first + f.next;
+      ++f.next;
+      --owed_;
+      if (!Primitive(info.memberTypes[f.next - 1].primitive, doc_.values[slot])) return false;
+    }
+    if (f.next == f.total) return true;
+    uint32_t slot = obj.first + f.next;
+    bool objectTyped = info.memberTypes[f.next].binary == BinaryType::Object;
     ++f.next;  // before any push: `f` may move
     --owed_;
-    if (type.binary == BinaryType::Primitive) return Primitive(type.primitive, doc_.values[slot]);
     Value v;
-    if (!ValueRecord(v, type.binary == BinaryType::Object, false)) return false;
+    if (!ValueRecord(v, objectTyped, false)) return false;
     doc_.values[slot] = v;
     return true;
   }
+
 
   bool Element(Frame& f) {
     const Object& obj = doc_.objects[f.object];
@@ -311,7 +334,7 @@ class Reader {
     if (type.binary == BinaryType::Primitive) {
       if (!Primitive(type.primitive, v)) return false;
       ++f.next;
-      f.elements.push_back(v);
+      scratch_.push_back(v);
       return true;
     }
     uint32_t index = static_cast<uint32_t>(stack_.size() - 1);
@@ -320,7 +343,7 @@ class Reader {
     uint32_t covered = v.kind == Value::Kind::NullRun ? v.count : 1;
     if (covered > g.total - g.next) return Fail("more nulls than the array has room for");
     g.next += covered;
-    g.elements.push_back(v);
+    scratch_.push_back(v);
     return true;
   }
 
@@ -360,8 +383,7 @@ class Reader {
         if (id == 0) return Fail("a reference to id 0");
         v = {};
         v.kind = Value::Kind::Reference;  // resolved once every record is known
-        v.bits = static_cast<uint32_t>(id);
-        v.count = static_cast<uint32_t>(recordAt_);  // where it was, should it not resolve
+        v.count = static_cast<uint32_t>(id);
         return true;
       }
       case RecordType::MemberPrimitiveTyped: {
@@ -379,7 +401,7 @@ class Reader {
   // A record that defines an object. Inline ones are counted as one reference of their parent.
   bool ObjectRecord(uint8_t type, Value& v, bool isInline) {
     Object obj;
-    obj.offset = recordAt_;
+    obj.offset = static_cast<uint32_t>(recordAt_);
     obj.references = isInline ? 1 : 0;
     uint32_t index = 0;
     switch (static_cast<RecordType>(type)) {
@@ -440,7 +462,7 @@ class Reader {
       const ClassInfo& info = doc_.classes[added.info];
       if (info.memberNames.size() > Left() - owed_) return Fail("more members than the file could hold");
       owed_ += info.memberNames.size();
-      doc_.objects[index].first = doc_.values.size();
+      doc_.objects[index].first = static_cast<uint32_t>(doc_.values.size());
       doc_.objects[index].length = static_cast<uint32_t>(info.memberNames.size());
       doc_.values.resize(doc_.values.size() + info.memberNames.size());
       return Push(index, false, static_cast<uint32_t>(info.memberNames.size()));
@@ -456,7 +478,8 @@ class Reader {
     f.object = index;
     f.total = total;
     f.array = array;
-    stack_.push_back(std::move(f));
+    f.start = static_cast<uint32_t>(scratch_.size());
+    stack_.push_back(f);
     return true;
   }
 
@@ -468,7 +491,7 @@ class Reader {
     obj.kind = Object::Kind::PrimitiveArray;
     obj.primitive = p;
     obj.length = static_cast<uint32_t>(length);
-    obj.first = at_;
+    obj.first = static_cast<uint32_t>(at_);
     at_ += bytes;
     return true;
   }
@@ -564,19 +587,24 @@ class Reader {
 
   // --- After MessageEnd: every reference and library id must name something.
   bool Resolve() {
-    for (Value& v : doc_.values) {
-      if (v.kind != Value::Kind::Reference) continue;
-      int32_t id = v.AsInt32();
-      int64_t index = doc_.Find(id);
-      if (index < 0) {
-        recordAt_ = v.count;
-        return Fail("a reference to object " + std::to_string(id) + ", which the file does not hold");
+    for (const Object& holder : doc_.objects) {
+      uint32_t n = holder.kind == Object::Kind::Class ? holder.length
+                   : holder.kind == Object::Kind::ObjectArray ? holder.entries
+                                                              : 0;
+      for (uint32_t k = 0; k < n; ++k) {
+        Value& v = doc_.values[holder.first + k];
+        if (v.kind != Value::Kind::Reference) continue;
+        int32_t id = static_cast<int32_t>(v.count);
+        int64_t index = doc_.Find(id);
+        if (index < 0) {
+          recordAt_ = holder.offset;
+          return Fail("a reference to object " + std::to_string(id) + ", which the file does not hold");
+        }
+        v.kind = Value::Kind::Object;
+        v.count = static_cast<uint32_t>(index);
+        uint8_t& refs = doc_.objects[static_cast<size_t>(index)].references;
+        if (refs < 255) ++refs;
       }
-      v.kind = Value::Kind::Object;
-      v.count = static_cast<uint32_t>(index);
-      v.bits = 0;
-      uint8_t& refs = doc_.objects[static_cast<size_t>(index)].references;
-      if (refs < 255) ++refs;
     }
     if (doc_.Find(doc_.rootId) < 0) return Fail("the root object is missing");
     return true;
@@ -590,6 +618,7 @@ class Reader {
   ReadLimits limits_;
   Document doc_;
   std::vector<Frame> stack_;
+  std::vector<Value> scratch_;  // elements of the arrays being read, innermost last
   // Member values still to come in every unfinished class record. Each takes at least one byte,
   // so this never exceeds the bytes left, and neither does what was reserved for them.
   size_t owed_ = 0;

@@ -95,24 +95,15 @@ struct ClassInfo {
   uint64_t offset = 0;
 };
 
-// One member value or array element. Null runs stand for `count` consecutive nulls in an array.
+// One member value or array element, in eight bytes: the tables of a large file stay small.
 // (References are resolved before Read returns: a returned document holds no Reference.)
 struct Value {
   enum class Kind : uint8_t { Null, NullRun, Primitive, Object, Reference };
   Kind kind = Kind::Null;
   PrimitiveType primitive = PrimitiveType::Null;
-  uint32_t count = 0;  // NullRun: nulls; Object: index into Document::objects
-  uint64_t bits = 0;   // Primitive: the raw little-endian value, zero-extended (Char: its code point)
-
-  int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
-  int64_t AsInt64() const { return static_cast<int64_t>(bits); }
-  bool AsBool() const { return bits != 0; }
-  float AsSingle() const {
-    uint32_t b = static_cast<uint32_t>(bits);
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
-  }
+  // NullRun: the number of nulls; Object: index into Document::objects; Primitive: where its raw
+  // little-endian bytes are in the input (Document::Bits reads them); Reference: the id it names.
+  uint32_t count = 0;
 };
 
 struct Object {
@@ -124,8 +115,8 @@ struct Object {
   uint32_t info = 0;     // Class: index into classes; ObjectArray: index into arrayTypes
   uint32_t length = 0;   // Class: members; arrays: elements; String: bytes
   uint32_t entries = 0;  // ObjectArray: values used (null runs make this fewer than `length`)
-  uint64_t first = 0;    // Class, ObjectArray: first index into values; others: byte offset in the input
-  uint64_t offset = 0;   // where the record starts in the input
+  uint32_t first = 0;    // Class, ObjectArray: first index into values; others: byte offset in the input
+  uint32_t offset = 0;   // where the record starts in the input
 };
 
 struct Library {
@@ -153,6 +144,24 @@ struct Document {
     return {reinterpret_cast<const char*>(data + string.first), string.length};
   }
   const uint8_t* Raw(const Object& primitiveArray) const { return data + primitiveArray.first; }
+
+  // A primitive value's raw bits, zero-extended (a Char: its first byte; a Decimal: nothing).
+  uint64_t Bits(const Value& v) const {
+    uint64_t bits = 0;
+    int n = PrimitiveSize(v.primitive);
+    if (v.kind == Value::Kind::Primitive && n > 0) std::memcpy(&bits, data + v.count, static_cast<size_t>(n));
+    if (v.kind == Value::Kind::Primitive && v.primitive == PrimitiveType::Char) bits = data[v.count];
+    return bits;
+  }
+  int32_t Int32(const Value& v) const { return static_cast<int32_t>(static_cast<uint32_t>(Bits(v))); }
+  int64_t Int64(const Value& v) const { return static_cast<int64_t>(Bits(v)); }
+  bool Bool(const Value& v) const { return Bits(v) != 0; }
+  float Single(const Value& v) const {
+    uint32_t b = static_cast<uint32_t>(Bits(v));
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+  }
 
   // Filled by the reader: ids 1..dense.size()-1 and -1..-(negative.size()-1) are looked up here,
   // others in `sparse`. Entries hold index + 1 (0 = none).
@@ -184,10 +193,11 @@ bool IsUtf8(const uint8_t* text, size_t size);
 
 // --- Writing.
 
-// Appends little-endian values to a growing buffer; Take() hands the bytes over.
+// Appends little-endian values to a growing buffer; Take() hands the bytes over. Room is reserved
+// ahead but opened (zeroed) a little at a time, just before it is written, while it is in cache.
 class Writer {
  public:
-  explicit Writer(size_t expected = 4096) { buffer_.resize(expected < 64 ? 64 : expected); }
+  explicit Writer(size_t expected = 4096) { buffer_.reserve(expected); }
   void U8(uint8_t v) {
     Room(1);
     buffer_[size_++] = v;
@@ -219,7 +229,7 @@ class Writer {
 
  private:
   void Room(size_t n) {
-    if (buffer_.size() - size_ < n) buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+    if (buffer_.size() - size_ < n) buffer_.resize(std::max(size_ + n, buffer_.size() + (size_t{1} << 16)));
   }
   void Put(const void* data, size_t n) {
     if (n == 0) return;  // an empty array's data may be null

@@ -199,7 +199,7 @@ class Decoder {
     const Layout* layout = nullptr;
     const Object* obj = Record(v, cls, at, member, &layout);
     if (!obj) return false;
-    out = At(*obj, *layout, 0).AsInt32();
+    out = doc_.Int32(At(*obj, *layout, 0));
     return true;
   }
 
@@ -266,7 +266,7 @@ class Decoder {
     return list;
   }
   bool Size(const Object& list, const Layout& layout, uint32_t length, int32_t& size, const char* member) {
-    size = At(list, layout, 1).AsInt32();
+    size = doc_.Int32(At(list, layout, 1));
     if (size < 0 || static_cast<uint32_t>(size) > length)
       return Fail(list.offset, member,
                   "the list claims " + std::to_string(size) + " elements of an array of " + std::to_string(length));
@@ -291,7 +291,7 @@ class Decoder {
     out.resize(static_cast<size_t>(size));
     if (size) std::memcpy(out.data(), doc_.Raw(array), static_cast<size_t>(size) * sizeof(int32_t));
     out.spare = static_cast<int32_t>(array.length - static_cast<uint32_t>(size));
-    out.version = At(*list, *layout, 2).AsInt32();
+    out.version = doc_.Int32(At(*list, *layout, 2));
     return true;
   }
 
@@ -310,7 +310,7 @@ class Decoder {
     int32_t size = 0;
     if (!Size(*list, *layout, items->length, size, "")) return false;
     out.spare = static_cast<int32_t>(items->length - static_cast<uint32_t>(size));
-    out.version = At(*list, *layout, 2).AsInt32();
+    out.version = doc_.Int32(At(*list, *layout, 2));
     uint64_t slot = 0;  // list position of the next element
     for (uint32_t i = 0; i < items->entries; ++i) {
       const Value& e = doc_.values[items->first + i];
@@ -357,19 +357,19 @@ class Decoder {
 
   bool Fill(const Object& o, const Layout& l, VantorExtensionSaveData& r) {
     uint64_t at = o.offset;
-    r.systemID = At(o, l, 0).AsInt32();
-    r.currentHealth = At(o, l, 4).AsInt32();
-    r.maxHealth = At(o, l, 5).AsInt32();
+    r.systemID = doc_.Int32(At(o, l, 0));
+    r.currentHealth = doc_.Int32(At(o, l, 4));
+    r.maxHealth = doc_.Int32(At(o, l, 5));
     return KindOf(At(o, l, 1), Cls::KindExtension, r.targetExtension, at, "targetExtension") &&
            Floats(At(o, l, 2), r.position, at, "position") && Floats(At(o, l, 3), r.rotation, at, "rotation");
   }
 
   bool Fill(const Object& o, const Layout& l, VantorBuildingSaveData& r) {
     uint64_t at = o.offset;
-    r.systemID = At(o, l, 0).AsInt32();
-    r.instanceID = At(o, l, 4).AsInt32();
-    r.currentHealth = At(o, l, 5).AsInt32();
-    r.maxHealth = At(o, l, 6).AsInt32();
+    r.systemID = doc_.Int32(At(o, l, 0));
+    r.instanceID = doc_.Int32(At(o, l, 4));
+    r.currentHealth = doc_.Int32(At(o, l, 5));
+    r.maxHealth = doc_.Int32(At(o, l, 6));
     return KindOf(At(o, l, 1), Cls::KindBuilding, r.targetBuilding, at, "targetBuilding") &&
            Floats(At(o, l, 2), r.position, at, "position") && Floats(At(o, l, 3), r.rotation, at, "rotation") &&
            Kinds(At(o, l, 7), r.targetResources, at, "targetResources");
@@ -377,11 +377,11 @@ class Decoder {
 
   bool Fill(const Object& o, const Layout& l, VantorWorkerData& r) {
     uint64_t at = o.offset;
-    r.systemID = At(o, l, 0).AsInt32();
-    r.maxHealth = At(o, l, 4).AsInt32();
-    r.currentHealth = At(o, l, 5).AsInt32();
-    r.maxEnergy = At(o, l, 6).AsInt32();
-    r.currentEnergy = At(o, l, 7).AsInt32();
+    r.systemID = doc_.Int32(At(o, l, 0));
+    r.maxHealth = doc_.Int32(At(o, l, 4));
+    r.currentHealth = doc_.Int32(At(o, l, 5));
+    r.maxEnergy = doc_.Int32(At(o, l, 6));
+    r.currentEnergy = doc_.Int32(At(o, l, 7));
     return Floats(At(o, l, 1), r.position, at, "position") && Floats(At(o, l, 2), r.rotation, at, "rotation") &&
            Text(At(o, l, 3), r.name, at, "name") && Text(At(o, l, 8), r.targetDoorRestArea, at, "targetDoorRestArea") &&
            Text(At(o, l, 9), r.targetJob, at, "targetJob");
@@ -401,24 +401,24 @@ class Decoder {
     const Object& o = *obj;
     const Layout& l = *layout;
     VantorSaveDataCollection& r = out.record;
-    r.systemID = At(o, l, 0).AsInt32();
-    r.setting_theFirst = At(o, l, 1).AsBool();
-    r.setting_gameTime = At(o, l, 2).AsInt64();
-    r.setting_moveSpeed = At(o, l, 3).AsSingle();
-    r.setting_canZoomView = At(o, l, 4).AsBool();
-    r.setting_music = At(o, l, 5).AsBool();
-    r.setting_audio = At(o, l, 6).AsBool();
-    r.setting_lightRotation = At(o, l, 7).AsSingle();
-    r.setting_targetQuality = At(o, l, 8).AsInt32();
+    r.systemID = doc_.Int32(At(o, l, 0));
+    r.setting_theFirst = doc_.Bool(At(o, l, 1));
+    r.setting_gameTime = doc_.Int64(At(o, l, 2));
+    r.setting_moveSpeed = doc_.Single(At(o, l, 3));
+    r.setting_canZoomView = doc_.Bool(At(o, l, 4));
+    r.setting_music = doc_.Bool(At(o, l, 5));
+    r.setting_audio = doc_.Bool(At(o, l, 6));
+    r.setting_lightRotation = doc_.Single(At(o, l, 7));
+    r.setting_targetQuality = doc_.Int32(At(o, l, 8));
     if (!Floats(At(o, l, 9), r.setting_cameraPosition, o.offset, "setting_cameraPosition")) return false;
-    r.game_classPoint = At(o, l, 10).AsInt32();
-    r.game_dailyReward = At(o, l, 11).AsInt64();
+    r.game_classPoint = doc_.Int32(At(o, l, 10));
+    r.game_dailyReward = doc_.Int64(At(o, l, 11));
     if (!Tasks(At(o, l, 12), r.game_tasksFinished)) return false;
     int32_t* amounts[] = {&r.resource_tokenTransaction, &r.resource_cloudCredit, &r.resource_uniqueBone,
                           &r.resource_trash, &r.resource_solidAsdium, &r.resource_grits, &r.resource_asdiumOre,
                           &r.resource_corn, &r.resource_roastedCorn, &r.resource_barrel, &r.resource_water,
                           &r.resource_cornOil, &r.resource_bowl, &r.resource_blackOil, &r.resource_grape};
-    for (size_t k = 0; k < std::size(amounts); ++k) *amounts[k] = At(o, l, 13 + k).AsInt32();
+    for (size_t k = 0; k < std::size(amounts); ++k) *amounts[k] = doc_.Int32(At(o, l, 13 + k));
     return Elements(At(o, l, 28), Cls::ExtensionList, Cls::Extension, "extensions", r.extensions) &&
            Elements(At(o, l, 29), Cls::BuildingList, Cls::Building, "buildings", r.buildings) &&
            Elements(At(o, l, 30), Cls::WorkerList, Cls::Worker, "workers", r.workers);

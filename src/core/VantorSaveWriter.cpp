@@ -8,7 +8,7 @@
 //   reference. Every empty string in .NET is the one shared empty string.
 // - Arrays and class objects are references, written later in the order they were first met.
 // - The first object of each class carries the class's metadata; later ones point at it.
-#include <unordered_map>
+#include <cstdint>
 
 #include "core/VantorSaveCodec.h"
 #include "core/VantorSaveSchema.h"
@@ -41,16 +41,64 @@ enum class Pending : uint8_t {
 };
 
 struct Job {
-  Pending kind;
-  int32_t id;
   const void* object;
+  int32_t id;
+  Pending kind;
+};
+
+// The ids of objects met before, by address: open addressing, sized for every element record up
+// front (a colony's records are many, and a node per entry costs more than the rest of the writer).
+class IdTable {
+ public:
+  explicit IdTable(size_t expected) {
+    size_t n = 64;
+    while (n < expected * 2) n *= 2;
+    keys_.assign(n, nullptr);
+    ids_.assign(n, 0);
+  }
+  // The id kept for `key` (0: none yet), to read or set.
+  int32_t& Slot(const void* key) {
+    if (used_ * 2 >= keys_.size()) Grow();
+    size_t mask = keys_.size() - 1;
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      if (keys_[i] == key) return ids_[i];
+      if (!keys_[i]) {
+        keys_[i] = key;
+        ++used_;
+        return ids_[i];
+      }
+    }
+  }
+
+ private:
+  static size_t Hash(const void* key) {
+    // Records made one after another sit near one another in the table too.
+    auto v = reinterpret_cast<uintptr_t>(key);
+    return static_cast<size_t>((v >> 4) ^ (v >> 24));
+  }
+  void Grow() {
+    std::vector<const void*> keys = std::move(keys_);
+    std::vector<int32_t> ids = std::move(ids_);
+    keys_.assign(keys.size() * 2, nullptr);
+    ids_.assign(keys.size() * 2, 0);
+    used_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i]) Slot(keys[i]) = ids[i];
+  }
+  std::vector<const void*> keys_;
+  std::vector<int32_t> ids_;
+  size_t used_ = 0;
 };
 
 class Encoder {
  public:
   Encoder(const VantorSaveDataCollection& record, std::string_view library)
-      : record_(record), library_(library), out_(Estimate(record)) {
+      : record_(record),
+        library_(library),
+        out_(Estimate(record)),
+        known_(record.extensions.size() + record.buildings.size() + record.workers.size() + 1) {
     for (size_t c = 1; c < savefile::kClassCount; ++c) metadata_[c] = Metadata(static_cast<Cls>(c));
+    queue_.reserve(16 + 3 * (record.extensions.size() + record.buildings.size() + record.workers.size()));
   }
 
   std::optional<std::vector<uint8_t>> Run() {
@@ -59,6 +107,8 @@ class Encoder {
     out_.Library(Id(nullptr).first, library_);
     WriteRoot(rootId);
     for (size_t next = 0; next < queue_.size(); ++next) {
+      // The records of a large colony are far apart in memory: ask for the next ones early.
+      if (next + 8 < queue_.size()) __builtin_prefetch(queue_[next + 8].object);
       Job job = queue_[next];  // a copy: writing it may grow the queue
       Write(job);
     }
@@ -81,9 +131,12 @@ class Encoder {
     int32_t id = counter_++;
     bool fresh = true;
     if (shared) {
-      auto [it, added] = known_.emplace(shared, id);
-      id = it->second;
-      fresh = added;
+      int32_t& known = known_.Slot(shared);
+      fresh = known == 0;
+      if (fresh)
+        known = id;
+      else
+        id = known;
     }
     previous_ = shared;
     previousId_ = id;
@@ -96,7 +149,7 @@ class Encoder {
     auto [id, fresh] = Id(shared);
     out_.Record(RecordType::MemberReference);
     out_.I32(id);
-    if (fresh) queue_.push_back({kind, id, object});
+    if (fresh) queue_.push_back({object, id, kind});
   }
 
   // --- Class records.
@@ -379,7 +432,7 @@ class Encoder {
   int32_t counter_ = 1;
   const void* previous_ = nullptr;
   int32_t previousId_ = 0;
-  std::unordered_map<const void*, int32_t> known_;  // objects that may be met again: element records, ""
+  IdTable known_;  // objects that may be met again: element records, ""
   bool tooLarge_ = false;
 };
 

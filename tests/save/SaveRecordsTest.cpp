@@ -8,9 +8,11 @@
 namespace vantor::test {
 namespace {
 
+VantorSaveArray<float> Floats(size_t zeros) { return VantorSaveArray<float>(zeros); }
+
 TEST(SaveRecords, StartAsTheGameExpects) {
   VantorSaveDataCollection root;
-  EXPECT_EQ(root.setting_cameraPosition, std::vector<float>(3, 0.0f));
+  EXPECT_EQ(root.setting_cameraPosition, Floats(3));
   EXPECT_TRUE(root.game_tasksFinished.empty() && root.extensions.empty() && root.buildings.empty() &&
               root.workers.empty());
   EXPECT_FALSE(root.setting_theFirst || root.setting_music || root.game_tasksFinished.absent);
@@ -18,16 +20,16 @@ TEST(SaveRecords, StartAsTheGameExpects) {
 
   VantorExtensionSaveData extension;
   VantorWorkerData worker;
-  for (const auto* v : {&extension.position, &worker.position}) EXPECT_EQ(*v, std::vector<float>(3, 0.0f));
-  for (const auto* v : {&extension.rotation, &worker.rotation}) EXPECT_EQ(*v, std::vector<float>(4, 0.0f));
+  for (const auto* v : {&extension.position, &worker.position}) EXPECT_EQ(*v, Floats(3));
+  for (const auto* v : {&extension.rotation, &worker.rotation}) EXPECT_EQ(*v, Floats(4));
   EXPECT_FALSE(worker.name || worker.targetDoorRestArea || worker.targetJob);
 
   VantorBuildingSaveData kitchen(3), restArea(0);
-  EXPECT_EQ(kitchen.targetResources, std::vector<TypeConsumable>(3, TypeConsumable::None));
+  EXPECT_EQ(kitchen.targetResources, VantorSaveArray<TypeConsumable>(3, TypeConsumable::None));
   EXPECT_TRUE(restArea.targetResources.empty());
   EXPECT_FALSE(restArea.targetResources.absent);
-  EXPECT_EQ(kitchen.position, std::vector<float>(3, 0.0f));
-  EXPECT_EQ(kitchen.rotation, std::vector<float>(4, 0.0f));
+  EXPECT_EQ(kitchen.position, Floats(3));
+  EXPECT_EQ(kitchen.rotation, Floats(4));
 }
 
 TEST(SaveRecords, TheWritingCopyTakesTheTagAndSharesTheElementRecords) {
@@ -37,7 +39,7 @@ TEST(SaveRecords, TheWritingCopyTakesTheTagAndSharesTheElementRecords) {
   EXPECT_EQ(copy.systemID, 4242);
   EXPECT_EQ(copy.setting_gameTime, original.setting_gameTime);
   EXPECT_EQ(copy.resource_blackOil, original.resource_blackOil);
-  EXPECT_EQ(copy.setting_cameraPosition, (std::vector<float>{1, 2, 0}));
+  EXPECT_EQ(copy.setting_cameraPosition, (VantorSaveArray<float>{1, 2, 0}));
   EXPECT_EQ(copy.game_tasksFinished, original.game_tasksFinished);
   ASSERT_EQ(copy.workers.size(), original.workers.size());
   EXPECT_EQ(copy.workers[0].get(), original.workers[0].get());
@@ -47,6 +49,8 @@ TEST(SaveRecords, TheWritingCopyTakesTheTagAndSharesTheElementRecords) {
                     copy.buildings.version})
     EXPECT_EQ(v, 0);
   EXPECT_EQ(original.extensions.spare, 300);
+  copy.setting_cameraPosition[0] = 9;
+  EXPECT_EQ(original.setting_cameraPosition[0], 1);
   copy.workers.push_back(nullptr);
   EXPECT_NE(copy.workers.size(), original.workers.size());
 }
@@ -77,6 +81,41 @@ TEST(SaveRecords, ARecordListedTwiceStaysOneRecord) {
   ASSERT_GE(workers.size(), 3u);
   EXPECT_EQ(workers[workers.size() - 3].get(), workers[0].get());
   EXPECT_NE(workers[1].get(), workers[0].get());
+}
+
+}  // namespace
+}  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+// Arrays keep up to four elements in the record and more on the heap; either way they copy, move
+// and grow like vectors.
+TEST(SaveArray, CopiesMovesAndGrowsAcrossItsInlineRoom) {
+  for (size_t n : {0u, 3u, 4u, 5u, 300u}) {
+    VantorSaveArray<float> a;
+    for (size_t i = 0; i < n; ++i) a.push_back(static_cast<float>(i) + 0.5f);
+    ASSERT_EQ(a.size(), n);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(a[i], static_cast<float>(i) + 0.5f) << n;
+    VantorSaveArray<float> copy = a;
+    EXPECT_TRUE(copy == a);
+    if (n) copy[0] = -1;
+    if (n) {
+      EXPECT_EQ(a[0], 0.5f);
+    }
+    VantorSaveArray<float> moved = std::move(copy);
+    EXPECT_EQ(moved.size(), n);
+    copy = moved;
+    EXPECT_TRUE(copy == moved);
+    moved.resize(n + 2);
+    EXPECT_EQ(moved[n + 1], 0.0f);
+    moved = VantorSaveArray<float>{1, 2};
+    EXPECT_TRUE(moved == (VantorSaveArray<float>{1, 2}));
+  }
+  VantorSaveArray<float> missing;
+  missing.absent = true;
+  EXPECT_FALSE(missing == VantorSaveArray<float>());
+  EXPECT_TRUE(VantorSaveArray<float>(missing).absent);
 }
 
 }  // namespace
