@@ -4,10 +4,11 @@
 // writing helpers the save codec builds its streams from.
 //
 // The reader treats its input as hostile. It reads nothing past the end, recurses nowhere (nested
-// records go on an explicit stack of bounded depth), reserves memory only for what bytes already
-// read can back, requires unique non-zero ids, resolves every reference before it returns, and
-// checks strings as strict UTF-8. What the records mean (class names, member sets) is the caller's
-// to check.
+// records go on an explicit stack of bounded depth), takes memory in proportion to the input's
+// size and never for what a count only claims (every member, element and id it keeps stands for
+// bytes it has read; a run of nulls is one entry), requires unique non-zero ids, resolves every
+// reference before it returns, and checks strings as strict UTF-8. What the records mean (class
+// names, member sets) is the caller's to check.
 
 #include <algorithm>
 #include <cstdint>

@@ -228,3 +228,32 @@ TEST(RecordReader, RefusesAListOfNullsWithoutEnd) {
 
 }  // namespace
 }  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+// A peer whose class declares the members in another order writes them in that order; they are
+// read by name, as .NET reads them.
+TEST(RecordReader, ReadsMembersByNameInWhateverOrderTheyCome) {
+  VantorSaveDataCollection r = PlainColony(3, 0, 0, 4);
+  for (size_t i = 0; i < r.workers.size(); ++i) {
+    r.workers[i]->maxHealth = 100 + static_cast<int32_t>(i);
+    r.workers[i]->maxEnergy = 50 + static_cast<int32_t>(i);
+  }
+  Edit e(r);
+  size_t names = e.After("\x10VantorWorkerData", e.After("VantorWorkerData[]") + 4);
+  e.Rename("maxHealth", "maxEnergX", names);
+  e.Rename("maxEnergy", "maxHealth", names);
+  e.Rename("maxEnergX", "maxEnergy", names);
+  SaveFileError error;
+  auto save = DecodeSave(e.bytes, &error);
+  ASSERT_TRUE(save) << error.Describe();
+  for (size_t i = 0; i < r.workers.size(); ++i) {
+    EXPECT_EQ(save->record.workers[i]->maxHealth, r.workers[i]->maxEnergy);
+    EXPECT_EQ(save->record.workers[i]->maxEnergy, r.workers[i]->maxHealth);
+    EXPECT_EQ(save->record.workers[i]->name, r.workers[i]->name);
+  }
+}
+
+}  // namespace
+}  // namespace vantor::test
