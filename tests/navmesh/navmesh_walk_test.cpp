@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,7 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"SiteCoveringItsFootprint", {{6, 0, 4}, {4, 1, 4}}, {0, 0, 0}, {4, 1, 4}},
         // A door set into the face of a building, its trigger half inside the wall.
         TouchCase{"DoorInABuildingsFace", {{6, 0, 4}, {8, 3, 6}}, {0, 0, -3}, {1.5f, 2, 0.6f}},
-        TouchCase{"DoorOfATurnedBuilding", {{6, 0, 4}, {8, 3, 6}, 50}, {0, 0, -3}, {1.5f, 2, 0.6f}}),
+        TouchCase{"DoorOfATurnedBuilding", {{6, 0, 4}, {8, 3, 6}, 50}, {0, 0, -3}, {1.5f, 2, 0.6f}},
+        // A small door standing just in front of the face, in the strip the mesh keeps clear.
+        TouchCase{"DoorJustOutsideTheFace", {{6, 0, 4}, {8, 3, 6}}, {0, 0, -3.25f}, {0.4f, 2, 0.3f}},
+        // A door on the far side from where the walker comes.
+        TouchCase{"DoorOnTheFarSide", {{6, 0, 4}, {8, 3, 6}, 180}, {0, 0, -3}, {1.5f, 2, 0.6f}}),
     CaseName<TouchCase>);
 
 // --- walkers among each other
@@ -406,6 +411,31 @@ TEST(Navigation, ManyNewDestinationsAreServedOverFramesWhileWalkersWalkOn) {
   });
   EXPECT_GT(frames, 1);
   for (NavAgent* w : walkers) EXPECT_TRUE(nav.IsWalking(*w) || w->HasArrived());
+}
+
+// Walker numbers come from templates; bad ones leave that walker standing and nobody else hurt.
+TEST(Navigation, WalkersWithBadNumbersStandStillAndHarmNobody) {
+  Colony colony;
+  colony.UseMesh();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  NavAgent& noSpeed = colony.Walker({-2, 0, 0});
+  noSpeed.speed = nan;
+  noSpeed.SetDestination({10, 0, 0});
+  NavAgent& noSize = colony.Walker({0, 0, 2}, -1.0f);
+  noSize.SetDestination({0, 0, 8});
+  NavAgent& nowhere = colony.Walker({0, 0, -2});
+  nowhere.SetDestination({inf, 0, nan});
+  NavAgent& sound = colony.Walker({-8, 0, 0});
+  sound.SetDestination({12, 0, 0.5f});
+  colony.RunUntil([&] { return sound.HasArrived(); }, 1000);
+  for (NavAgent* a : {&noSpeed, &noSize, &nowhere, &sound}) {
+    Vec3 p = a->gameObject().Position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::fabs(p.x) <= 30 && std::fabs(p.z) <= 30) << "off the ground at " << p.x << ", " << p.z;
+  }
+  EXPECT_LT(Flat(nowhere.gameObject().Position(), {0, 0, -2}), 0.5f);
+  EXPECT_LT(Flat(noSize.gameObject().Position(), {0, 0, 8}), 0.15f);
+  EXPECT_TRUE(sound.HasArrived());
 }
 
 // The same colony and the same orders give the same walks, to the last bit.

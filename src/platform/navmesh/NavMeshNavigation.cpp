@@ -45,6 +45,10 @@ float FlatDistance(Vec3 a, Vec3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+// A walker's speed and radius come from template data: anything but a finite number of at least 0
+// counts as 0, so that one bad template cannot throw walkers off the map.
+float NonNegative(float v) { return v >= 0 && v < std::numeric_limits<float>::infinity() ? v : 0.0f; }
+
 bool SameBox(const NavBox& a, const NavBox& b) {
   return a.center == b.center && a.halfExtents == b.halfExtents && a.yawRadians == b.yawRadians;
 }
@@ -277,6 +281,8 @@ void NavMeshNavigation::RemoveAgent(NavAgent& agent) {
 void NavMeshNavigation::DestinationChanged(NavAgent& agent) {
   Walker& w = walkers_[IndexOf(agent)];
   Vec3 d = agent.destination();
+  // Nowhere to go is standing still.
+  if (!(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z))) d = w.pos;
   // Asking for the same place again every frame must cost nothing: a walker that stands has come as
   // near as it can, and one pushed away from where it stands walks back by itself (StepWalker).
   if (w.hasTarget && FlatDistance(d, w.target) < 0.01f) return;
@@ -485,7 +491,7 @@ void NavMeshNavigation::BuildGrid() {
     snapZ_[i] = w.pos.z;
     snapVX_[i] = w.vx;
     snapVZ_[i] = w.vz;
-    snapR_[i] = w.agent->radius;
+    snapR_[i] = NonNegative(w.agent->radius);
     snapStanding_[i] = w.mode == Mode::Idle;
     snapTX_[i] = w.hasTarget ? w.target.x : std::numeric_limits<float>::max();
     snapTZ_[i] = w.hasTarget ? w.target.z : std::numeric_limits<float>::max();
@@ -508,7 +514,7 @@ void NavMeshNavigation::Step(float dt) {
   if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
   if (meshDirty_) ApplyMeshChanges();
   ServePaths();
-  if (dt <= 0 || walkers_.empty()) return;
+  if (!(dt > 0 && std::isfinite(dt)) || walkers_.empty()) return;
   BuildGrid();
   for (uint32_t i = 0; i < walkers_.size(); ++i)
     if (cellOf_[i] >= 0) StepWalker(i, dt);
@@ -516,7 +522,7 @@ void NavMeshNavigation::Step(float dt) {
 
 void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   Walker& w = walkers_[i];
-  const float speed = w.agent->speed, radius = w.agent->radius;
+  const float speed = NonNegative(w.agent->speed), radius = NonNegative(w.agent->radius);
   const float px = w.pos.x, pz = w.pos.z;
   const float step = speed * dt;
 
