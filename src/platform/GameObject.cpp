@@ -45,18 +45,19 @@ void GameObject::RefreshActive(bool parentActive) {
   for (GameObject* child : children_) child->RefreshActive(activeInHierarchy_);
 }
 
-Vec3 GameObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+GameObject::Pose GameObject::WorldPose() const {
+  if (!parent_) return {localPosition, localRotation, localScale};
+  const Pose p = parent_->WorldPose();
+  return {p.rotation * localPosition.Scale(p.scale) + p.position, p.rotation * localRotation, p.scale.Scale(localScale)};
 }
+
+Vec3 GameObject::Position() const { return parent_ ? WorldPose().position : localPosition; }
 
 Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
 
 Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale().Scale(localScale) : localScale; }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const {
-  Vec3 p = Rotation() * local.Scale(LossyScale()) + Position();
-  return p;
-}
+Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldPose().TransformPoint(local); }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   Vec3 s = LossyScale();

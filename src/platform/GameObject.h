@@ -41,6 +41,14 @@ class GameObject : public SceneEntity {
   Vec3 localPosition;
   Quat localRotation;
   Vec3 localScale{1, 1, 1};
+  // Position, rotation and scale in the world, found in one walk up the parents.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    Vec3 TransformPoint(Vec3 local) const { return rotation * local.Scale(scale) + position; }
+  };
+  Pose WorldPose() const;
   Vec3 Position() const;
   Quat Rotation() const;
   Vec3 LossyScale() const;

@@ -21,12 +21,12 @@ Vec3 WorldShape::AabbHalf() const {
 }
 
 WorldShape BoxCollider::GetWorldShape() const {
-  const GameObject& o = gameObject();
-  Quat r = o.Rotation();
-  Vec3 s = o.LossyScale();
+  const GameObject::Pose pose = gameObject().WorldPose();
+  const Quat r = pose.rotation;
+  const Vec3 s = pose.scale;
   WorldShape w;
   w.kind = WorldShape::Kind::Box;
-  w.center = o.TransformPoint(center);
+  w.center = pose.TransformPoint(center);
   w.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
   w.axes[0] = r * Vec3{1, 0, 0};
   w.axes[1] = r * Vec3{0, 1, 0};
@@ -35,11 +35,11 @@ WorldShape BoxCollider::GetWorldShape() const {
 }
 
 WorldShape SphereCollider::GetWorldShape() const {
-  const GameObject& o = gameObject();
-  Vec3 s = o.LossyScale();
+  const GameObject::Pose pose = gameObject().WorldPose();
+  const Vec3 s = pose.scale;
   WorldShape w;
   w.kind = WorldShape::Kind::Sphere;
-  w.center = o.TransformPoint(center);
+  w.center = pose.TransformPoint(center);
   w.radius = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
   return w;
 }
@@ -227,7 +227,7 @@ void PhysicsWorld::FindContacts() {
       continue;
     }
     for (int32_t x = x0; x <= x1; ++x)
-      for (int32_t z = z0; z <= z1; ++z) entries_.push_back({x, z, i});
+      for (int32_t z = z0; z <= z1; ++z) entries_.push_back({x, z, i, p.body != nullptr, p.trigger, p.body, p.min, p.max});
   }
 
   // Counting sort of the entries into hashed buckets.
@@ -253,16 +253,18 @@ void PhysicsWorld::FindContacts() {
     uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
     for (uint32_t m = begin; m < end; ++m) {
       const Entry& em = sorted_[m];
-      const Proxy& pm = proxies_[em.proxy];
-      if (!pm.body) continue;  // every pair has a body on one side: start from it
+      if (!em.body) continue;  // every pair has a body on one side: start from it
       for (uint32_t n = begin; n < end; ++n) {
         if (n == m) continue;
         const Entry& en = sorted_[n];
         if (en.cx != em.cx || en.cz != em.cz) continue;  // another cell in the same bucket
-        const Proxy& pn = proxies_[en.proxy];
-        if (pn.body && en.proxy < em.proxy) continue;  // body pairs are tested from the lower index
+        if (en.body && en.proxy < em.proxy) continue;  // body pairs are tested from the lower index
+        if (!(em.trigger || en.trigger) || em.bodyOf == en.bodyOf) continue;  // no contact possible
+        if (em.max.x < en.min.x || en.max.x < em.min.x || em.max.z < en.min.z || en.max.z < em.min.z ||
+            em.max.y < en.min.y || en.max.y < em.min.y)
+          continue;
         // A pair sharing several cells is tested only in the cell holding its overlap's corner.
-        int32_t ox = Cell(std::max(pm.min.x, pn.min.x)), oz = Cell(std::max(pm.min.z, pn.min.z));
+        int32_t ox = Cell(std::max(em.min.x, en.min.x)), oz = Cell(std::max(em.min.z, en.min.z));
         if (ox != em.cx || oz != em.cz) continue;
         TestPair(em.proxy, en.proxy);
       }

@@ -123,9 +123,15 @@ class PhysicsWorld {
     uint64_t key;  // the two colliders' slots, lower first
     Ref<Collider> a, b;
   };
+  // One cell a proxy covers, with what the cell scan needs of it, so that the scan reads the
+  // entries one after the other instead of jumping between proxies.
   struct Entry {
     int32_t cx, cz;
     uint32_t proxy;
+    bool body;
+    bool trigger;
+    const Rigidbody* bodyOf;
+    Vec3 min, max;
   };
   void BuildProxies();
   void FindContacts();
