@@ -1,5 +1,6 @@
 #include "platform/navmesh/TiledNavMesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -92,6 +93,15 @@ int Log2(unsigned v) {
   return r;
 }
 
+// Whether the box's top covers the rectangle [bmin, bmax] (x, z) with a cell to spare.
+bool Covers(const NavBox& b, const float bmin[3], const float bmax[3], float cell) {
+  const float xs[2] = {bmin[0], bmax[0]}, zs[2] = {bmin[2], bmax[2]};
+  for (float x : xs)
+    for (float z : zs)
+      if (!b.ContainsXZ({x, 0, z}, -cell)) return false;
+  return true;
+}
+
 // The box's four ground corners.
 void Corners(const NavBox& b, float hx, float hz, float out[4][2]) {
   float c = std::cos(b.yawRadians), s = std::sin(b.yawRadians);
@@ -141,6 +151,7 @@ bool TiledNavMesh::Fail(std::string why) {
 bool TiledNavMesh::Build(const std::vector<NavBox>& surfaces) {
   Clear();
   error_.clear();
+  flatTiles_.clear();
   if (surfaces.empty()) return Fail("there is no walkable ground");
   const float cs = settings_.cellSize;
   float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f, lowTop = 1e30f, highTop = -1e30f;
@@ -242,6 +253,8 @@ bool TiledNavMesh::BuildTileLayers(int tx, int ty, const std::vector<NavBox>& su
 
   std::vector<float> verts;
   std::vector<int> tris;
+  const NavBox* only = nullptr;  // the one surface under the tile, if only one
+  int under = 0;
   for (const NavBox& b : surfaces) {
     float corner[4][2];
     Corners(b, b.halfExtents.x, b.halfExtents.z, corner);
@@ -253,12 +266,22 @@ bool TiledNavMesh::BuildTileLayers(int tx, int ty, const std::vector<NavBox>& su
       hi[1] = std::max(hi[1], p[1]);
     }
     if (hi[0] < bmin[0] || lo[0] > bmax[0] || hi[1] < bmin[2] || lo[1] > bmax[2]) continue;
+    only = &b;
+    ++under;
     int base = static_cast<int>(verts.size() / 3);
     float y = b.center.y + b.halfExtents.y;
     for (auto& p : corner) verts.insert(verts.end(), {p[0], y, p[1]});
     tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
   }
   if (tris.empty()) return true;
+
+  // A tile whose every cell, border included, lies on one flat surface comes out the same as every
+  // other such tile at that height: those copy the first one's layer instead of building their own.
+  const float flatTop = only ? only->center.y + only->halfExtents.y : 0;
+  const bool flat = under == 1 && Covers(*only, bmin, bmax, cs);
+  if (flat)
+    for (const FlatTile& f : flatTiles_)
+      if (f.top == flatTop) return AddFlatTile(f, tx, ty, bmin, bmax, pad);
 
   rcContext* ctx = &backend_->context;
   rcHeightfield* hf = rcAllocHeightfield();
@@ -304,6 +327,7 @@ bool TiledNavMesh::BuildTileLayers(int tx, int ty, const std::vector<NavBox>& su
         ok = false;
         break;
       }
+      if (flat && lset->nlayers == 1) flatTiles_.push_back({flatTop, std::vector<unsigned char>(data, data + dataSize)});
       if (dtStatusFailed(cache_->addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
     }
   }
@@ -311,6 +335,29 @@ bool TiledNavMesh::BuildTileLayers(int tx, int ty, const std::vector<NavBox>& su
   rcFreeCompactHeightfield(chf);
   rcFreeHeightField(hf);
   return ok;
+}
+
+bool TiledNavMesh::AddFlatTile(const FlatTile& flat, int tx, int ty, const float bmin[3], const float bmax[3],
+                               float pad) {
+  auto* data = static_cast<unsigned char*>(dtAlloc(flat.layer.size(), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, flat.layer.data(), flat.layer.size());
+  // The layer starts with its header: only where the tile lies changes, with the bounds worked out
+  // the way Recast works them out, so that neighbouring tiles' edges meet exactly.
+  dtTileCacheLayerHeader header;
+  std::memcpy(&header, data, sizeof header);
+  header.tx = tx;
+  header.ty = ty;
+  header.bmin[0] = bmin[0] + pad;
+  header.bmin[2] = bmin[2] + pad;
+  header.bmax[0] = bmax[0] - pad;
+  header.bmax[2] = bmax[2] - pad;
+  std::memcpy(data, &header, sizeof header);
+  if (dtStatusFailed(cache_->addTile(data, static_cast<int>(flat.layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+    dtFree(data);
+    return false;
+  }
+  return true;
 }
 
 int TiledNavMesh::AddObstacle(const NavBox& footprint) {

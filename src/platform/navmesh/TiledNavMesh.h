@@ -75,7 +75,13 @@ class TiledNavMesh {
     int piece;
     bool remove;
   };
+  // The layer of a tile that lies wholly on flat ground of height `top`.
+  struct FlatTile {
+    float top;
+    std::vector<unsigned char> layer;
+  };
   bool BuildTileLayers(int tx, int ty, const std::vector<NavBox>& surfaces);
+  bool AddFlatTile(const FlatTile& flat, int tx, int ty, const float bmin[3], const float bmax[3], float pad);
   bool Fail(std::string why);
   void Clear();
   void MarkTiles(const float bmin[3], const float bmax[3]);
@@ -97,6 +103,7 @@ class TiledNavMesh {
   int tilesRebuilt_ = 0;
   int livePieces_ = 0;
   std::string error_;
+  std::vector<FlatTile> flatTiles_;  // kept for one Build
   std::vector<uint8_t> raster_;
   std::vector<Obstacle> obstacles_;
   std::vector<int> freeIds_;
