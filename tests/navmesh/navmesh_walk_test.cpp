@@ -438,7 +438,8 @@ TEST(Navigation, WalkersWithBadNumbersStandStillAndHarmNobody) {
   EXPECT_TRUE(sound.HasArrived());
 }
 
-// The same colony and the same orders give the same walks, to the last bit.
+// The same colony and the same orders (a building placed on the way included) give the same walks,
+// to the last bit.
 TEST(Navigation, SameColonyWalksTheSameEveryRun) {
   auto run = [] {
     Colony colony;
@@ -450,6 +451,10 @@ TEST(Navigation, SameColonyWalksTheSameEveryRun) {
     for (int f = 0; f < 600; ++f) {
       if (f % 100 == 0)
         for (NavAgent* w : walkers) w->SetDestination({random.Range(-25.0f, 25.0f), 0, random.Range(-25.0f, 25.0f)});
+      if (f == 250) {
+        colony.Place({{3, 0, 0}, {6, 3, 8}, 10});
+        colony.scene.navigation().Rescan();
+      }
       colony.scene.Frame(kFrame);
     }
     std::vector<float> out;

@@ -18,6 +18,16 @@
 // destination lies inside a footprint (a door or a site), it then walks on toward it until its
 // centre is within half its radius of the footprint, so that a trigger volume covering the
 // footprint's edge is touched. A destination within stoppingDistance of the walker is standing still.
+// A walk ends within the walker's stoppingDistance of a reachable destination.
+//
+// Standing walkers hold their place: one walking into a standing one takes most of the overlap
+// itself, and a standing walker pushed further than its radius from where it stopped walks back.
+// A walker that finds others already standing at the place it was sent to (or, near the end of its
+// walk, standing between it and that place) stops beside them, one of the crowd; it has not
+// arrived (HasArrived) but no longer walks. A walker standing where a footprint is placed steps out
+// to the nearest open ground at the Rescan. Sending a standing walker to the same place again costs
+// nothing. A speed or radius that is not a finite number of at least 0 counts as 0; a destination
+// that is not a finite point is standing still.
 //
 // Deterministic: the same scene, the same calls and the same frame times give the same walks.
 // A steady frame allocates nothing. Walkers keep their own radius among each other; the mesh keeps
