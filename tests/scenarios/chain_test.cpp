@@ -152,8 +152,67 @@ INSTANTIATE_TEST_SUITE_P(
         SiteCase{"MinpressLoadedWithBarrelAndFiveRoastedCornPressesCornOil",
                  SiteColony(R"("Barrel": 2, "RoastedCorn": 10)", "Minprod",
                             R"({"at": 0, "place": "Minpress", "x": 163, "z": 270})", "CornOil"),
-                 Kind::CornOil, {{Kind::CornOil, 1}, {Kind::Barrel, -1}, {Kind::RoastedCorn, -5}}, 6, 400}),
+                 Kind::CornOil, {{Kind::CornOil, 1}, {Kind::Barrel, -1}, {Kind::RoastedCorn, -5}}, 6, 400},
+        // Three empty barrels, then corn oil, start the first pumping; four more trips fill the
+        // slots it emptied and the three corn-oil slots, so the pump stands full. The second
+        // pumping starts as the first ends, and the trip that tops it up carries the black oil out.
+        SiteCase{"PumpjackFilledWithBarrelsAndCornOilPumpsBlackOil",
+                 SiteColony(R"("Barrel": 6, "CornOil": 5)", "Minprod",
+                            R"({"at": 0, "place": "Pumpjack", "x": 163, "z": 270})", "BlackOil"),
+                 Kind::BlackOil, {{Kind::BlackOil, 1}, {Kind::Barrel, -5}, {Kind::CornOil, -4}}, 9, 300}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The waremine's fields: one worker grows the field, then picks what ripened one per trip.
+class FieldHarvest : public ChainColony {
+ protected:
+  // Runs until `count` more units of `kind` are in storage, one unit per delivery.
+  bool Picked(Kind kind, int32_t count, double budget) {
+    const int32_t start = Amount(kind);
+    std::vector<int32_t> seen{start};
+    const bool done = Within(budget, [&] {
+      if (Amount(kind) != seen.back()) seen.push_back(Amount(kind));
+      return seen.back() >= start + count;
+    });
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i - 1] + 1) << NameOf(kind) << " delivery " << i;
+    return done;
+  }
+};
+
+TEST_F(FieldHarvest, CornFieldGrownByOneWorkerGivesThreeCornAndStartsOver) {
+  Start(SiteColony(R"("RoastedCorn": 10)", "Waremine", R"({"at": 0, "place": "CornField", "x": 160, "z": 272})",
+                   "Corn"));
+  auto* field = FirstSite<VantorExtensionCornField>();
+  ASSERT_NE(field, nullptr);
+  const double from = Seconds();
+  ASSERT_TRUE(Within(120, [&] { return field->canHarvest; })) << "four growth stages";
+  EXPECT_EQ(field->nextStage, 4);
+  EXPECT_EQ(field->totalFruit, 3);
+  EXPECT_EQ(trips, 1) << "grown in one job";
+  std::cout << "[ measured ] corn field ripe: " << (Seconds() - from) << " game s\n";
+  ASSERT_TRUE(Picked(Kind::Corn, 3, 120)) << "the three corn picked";
+  std::cout << "[ measured ] three corn picked: " << (Seconds() - from) << " game s\n";
+  EXPECT_EQ(trips, 4) << "one trip per corn";
+  EXPECT_FALSE(field->canHarvest) << "the third pick starts the field over";
+  EXPECT_EQ(field->nextStage, 0);
+  EXPECT_TRUE(Within(60, [&] { return field->nextStage >= 1; })) << "and the worker grows it again";
+  std::cout << "[ measured ] growing again: " << (Seconds() - from) << " game s\n";
+}
+
+TEST_F(FieldHarvest, VineyardRipensAndItsThreeGrapesArePicked) {
+  Start(SiteColony(R"("RoastedCorn": 10)", "Waremine", R"({"at": 0, "place": "Vineyard", "x": 160, "z": 271})",
+                   "Grape"));
+  auto* vineyard = FirstSite<VantorExtensionVineyard>();
+  ASSERT_NE(vineyard, nullptr);
+  const double from = Seconds();
+  ASSERT_TRUE(Within(150, [&] { return vineyard->canHarvest; })) << "eight growth steps";
+  EXPECT_EQ(trips, 1) << "ripened in one job";
+  std::cout << "[ measured ] vineyard ripe: " << (Seconds() - from) << " game s\n";
+  ASSERT_TRUE(Picked(Kind::Grape, 3, 200)) << "the three grapes picked";
+  std::cout << "[ measured ] three grapes picked: " << (Seconds() - from) << " game s\n";
+  EXPECT_EQ(trips, 4) << "one trip per bunch";
+  EXPECT_TRUE(Within(0.1, [&] { return !vineyard->canHarvest; })) << "bare vines are not ripe";
+  EXPECT_TRUE(Within(60, [&] { return vineyard->fruit1->localScale.x > 0; })) << "and the worker tends them again";
+}
 
 }  // namespace
 }  // namespace vantor
