@@ -1,6 +1,8 @@
 #include "app/ColonyRunner.h"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "core/VantorConsumables.h"
 #include "core/VantorManager.h"
@@ -23,7 +25,13 @@ ColonyRunner::ColonyRunner(const RunnerOptions& options)
   error_ = TryLoadGameContent(*platform_, options.dataDir, content_);
   if (!error_.empty()) return;
   scene_ = std::make_unique<Scene>(*platform_);
-  BuildColonyScene(*scene_, content_);
+  try {
+    BuildColonyScene(*scene_, content_);
+  } catch (const std::exception& e) {
+    // The map could not be laid out (a navigation mesh the ground cannot carry, say).
+    error_ = std::string("cannot lay out the colony: ") + e.what();
+    scene_.reset();
+  }
 }
 
 void ColonyRunner::Step() {

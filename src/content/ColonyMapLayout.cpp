@@ -71,7 +71,7 @@ void LayOutColonyMap(Scene& scene, const GameContent& content, ColonyScene& colo
     GameObject& deposits = scene.CreateObject("Ore deposits");
     for (const Vec2& p : map.oreDeposits) scene.Instantiate(*ore, OnGround(p), Quat{}, &deposits);
   }
-  scene.SetNavigation(std::make_unique<NavMeshNavigation>(scene));
+  scene.SetNavigation(MakeNavMeshNavigation(scene));  // throws when the ground cannot carry a mesh
 }
 
 }  // namespace vantor
