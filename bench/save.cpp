@@ -151,10 +151,16 @@ class Collector : public benchmark::ConsoleReporter {
 std::string Name(const char* what, int workers) { return std::string(what) + "/" + std::to_string(workers); }
 
 void Summary(const Collector& c) {
+  // A benchmark's time: the median of its repetitions when there were several.
   auto get = [&](const std::string& name) {
-    for (const auto& [k, v] : c.ms)
-      if (k.rfind(name, 0) == 0) return v;
-    return -1.0;
+    double found = -1;
+    for (const auto& [k, v] : c.ms) {
+      bool run = k == name || k.rfind(name + "/", 0) == 0;  // the peer's carry "/iterations:1/..."
+      std::string rest = k.substr(std::min(k.size(), name.size()));
+      if (run && rest.find('_') == std::string::npos && found < 0) found = v;
+      if ((k == name + "_median" || (k.rfind(name + "/", 0) == 0 && rest.ends_with("_median")))) return v;
+    }
+    return found;
   };
   std::printf("\n%-8s %9s | %10s %10s %10s | %10s %10s %10s\n", "workers", "bytes", "write ms", "peer ms", "peer/ours",
               "read ms", "peer ms", "peer/ours");

@@ -7,30 +7,6 @@ namespace vantor::nrbf {
 
 static_assert(std::endian::native == std::endian::little, "the stream is little-endian and copied as is");
 
-int PrimitiveSize(PrimitiveType type) {
-  switch (type) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-      return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-      return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-      return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-      return 8;
-    default:
-      return 0;
-  }
-}
-
 bool IsUtf8(const uint8_t* s, size_t n) {
   size_t i = 0;
   while (i < n) {
@@ -213,10 +189,10 @@ class Reader {
   }
 
   // --- Ids.
-  bool AddObject(Object obj, uint32_t& index) {
+  // Enters the object at `index` (already in the table) under its id.
+  bool Register(const Object& obj, uint32_t index) {
     if (obj.id == 0) return Fail("an object id of 0");
     if (obj.id == INT32_MIN) return Fail("an object id out of range");
-    index = static_cast<uint32_t>(doc_.objects.size());
     // Dense tables grow only as far as the input could number its records.
     uint32_t magnitude = static_cast<uint32_t>(obj.id > 0 ? obj.id : -obj.id);
     std::vector<uint32_t>& table = obj.id > 0 ? doc_.dense : doc_.negative;
@@ -228,7 +204,6 @@ class Reader {
     } else if (!doc_.sparse.emplace(obj.id, index + 1).second) {
       return Fail("object id " + std::to_string(obj.id) + " is used twice");
     }
-    doc_.objects.push_back(obj);
     return true;
   }
 
@@ -400,10 +375,12 @@ class Reader {
 
   // A record that defines an object. Inline ones are counted as one reference of their parent.
   bool ObjectRecord(uint8_t type, Value& v, bool isInline) {
-    Object obj;
+    // Filled where it stands in the table (nothing below adds objects), and entered under its id
+    // once read; a failure ends the reading, so a half-read object is never seen.
+    uint32_t index = static_cast<uint32_t>(doc_.objects.size());
+    Object& obj = doc_.objects.emplace_back();
     obj.offset = static_cast<uint32_t>(recordAt_);
     obj.references = isInline ? 1 : 0;
-    uint32_t index = 0;
     switch (static_cast<RecordType>(type)) {
       case RecordType::ClassWithId: {
         int32_t metadata;
@@ -453,21 +430,21 @@ class Reader {
       default:
         return Fail("unexpected record type " + std::to_string(type));
     }
-    if (!AddObject(obj, index)) return false;
+    if (!Register(obj, index)) return false;
     v = {};
     v.kind = Value::Kind::Object;
     v.count = index;
-    const Object& added = doc_.objects[index];
-    if (added.kind == Object::Kind::Class) {
-      const ClassInfo& info = doc_.classes[added.info];
-      if (info.memberNames.size() > Left() - owed_) return Fail("more members than the file could hold");
-      owed_ += info.memberNames.size();
-      doc_.objects[index].first = static_cast<uint32_t>(doc_.values.size());
-      doc_.objects[index].length = static_cast<uint32_t>(info.memberNames.size());
-      doc_.values.resize(doc_.values.size() + info.memberNames.size());
-      return Push(index, false, static_cast<uint32_t>(info.memberNames.size()));
+    if (obj.kind == Object::Kind::Class) {
+      const ClassInfo& info = doc_.classes[obj.info];
+      uint32_t members = static_cast<uint32_t>(info.memberNames.size());
+      if (members > Left() - owed_) return Fail("more members than the file could hold");
+      owed_ += members;
+      obj.first = static_cast<uint32_t>(doc_.values.size());
+      obj.length = members;
+      doc_.values.resize(doc_.values.size() + members);
+      return Push(index, false, members);
     }
-    if (added.kind == Object::Kind::ObjectArray) return Push(index, true, added.length);
+    if (obj.kind == Object::Kind::ObjectArray) return Push(index, true, obj.length);
     return true;
   }
 

@@ -75,8 +75,13 @@ enum class PrimitiveType : uint8_t {
 };
 
 // Bytes of a primitive's raw encoding; 0 for those without a fixed size (Char, Decimal) and for
-// values that are not primitives on the wire (Null, String).
-int PrimitiveSize(PrimitiveType type);
+// values that are not primitives on the wire (Null, String) or not primitive types at all.
+inline int PrimitiveSize(PrimitiveType type) {
+  //                                    -  Bo By Ch -  De Do I16 I32 I64 SB Si TS DT U16 U32 U64 Nu St
+  constexpr uint8_t kSizes[19] = {0, 1, 1, 0, 0, 0, 8, 2, 4, 8, 1, 4, 8, 8, 2, 4, 8, 0, 0};
+  auto i = static_cast<uint8_t>(type);
+  return i < 19 ? kSizes[i] : 0;
+}
 
 struct MemberType {
   BinaryType binary = BinaryType::Primitive;
