@@ -24,6 +24,7 @@
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
 #include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
@@ -132,6 +133,8 @@ void WorkerLoopFrame(benchmark::State& state) {
   }
   const uint64_t allocations = gAllocations.load() - allocationsBefore;
   state.counters["objects"] = static_cast<double>(colony->objects);
+  state.counters["contacts"] = static_cast<double>(colony->runner->scene().physics().ContactCount());
+  state.counters["colliders"] = static_cast<double>(colony->runner->scene().physics().ColliderCount());
   state.counters["per_object"] = benchmark::Counter(static_cast<double>(colony->objects) * static_cast<double>(frames),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
