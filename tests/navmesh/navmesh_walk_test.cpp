@@ -468,5 +468,38 @@ TEST(Navigation, SameColonyWalksTheSameEveryRun) {
   EXPECT_EQ(first, run());
 }
 
+// The game moves walkers itself (a site holds its worker at its working spot). One put far from
+// where it stood at its destination walks back when it is sent there again; one held at a spot
+// beside the site it was sent into stays where it is put, and no walk starts.
+TEST(Navigation, WalkerPutFarFromItsDestinationWalksBackWhenSentThereAgain) {
+  Colony colony;
+  NavMeshNavigation& nav = colony.UseMesh();
+  const Vec3 door{10, 0, 0};
+  NavAgent& walker = colony.Walker({0, 0, 0});
+  walker.SetDestination(door);
+  ASSERT_GT(colony.RunUntil([&] { return walker.HasArrived() && !nav.IsWalking(walker); }, 500), 0);
+  walker.gameObject().SetPosition({13, 0, 5});
+  int frames = colony.RunUntil([&] { return walker.HasArrived(); }, 500, [&] { walker.SetDestination(door); });
+  EXPECT_GT(frames, 0) << "it stayed where it was put";
+}
+
+TEST(Navigation, WalkerHeldBesideTheSiteItWasSentIntoStartsNoWalk) {
+  Colony colony;
+  colony.Place({{0, 0, 0}, {1.2f, 1, 1.2f}});
+  NavMeshNavigation& nav = colony.UseMesh();
+  const Vec3 site{0, 0, 0}, spot{0.6f, 0, 1.3f};
+  NavAgent& worker = colony.Walker({-6, 0, -3});
+  worker.SetDestination(site);
+  ASSERT_GT(colony.RunUntil([&] { return !nav.IsWalking(worker); }, 500), 0);
+  int walking = 0;
+  colony.RunUntil([] { return false; }, 100, [&] {
+    walking += nav.IsWalking(worker);
+    worker.gameObject().SetPosition(spot);
+    worker.SetDestination(site);
+  });
+  EXPECT_EQ(walking, 0);
+  EXPECT_LT(Flat(worker.gameObject().Position(), spot), 1e-4f);
+}
+
 }  // namespace
 }  // namespace vantor

@@ -480,12 +480,23 @@ void NavMeshNavigation::BuildGrid() {
       cellOf_[i] = -1;
       continue;
     }
-    // The game may have put the walker somewhere else: walk on from there.
+    // The game may have put the walker somewhere else: walk on from there. One that stood as near
+    // its destination as it comes and was put further from it than the approach to a footprint
+    // reaches walks back there; one held at a spot beside the site it stands at stays put.
     Vec3 now = w.object->Position();
     if (std::fabs(now.x - w.pos.x) + std::fabs(now.y - w.pos.y) + std::fabs(now.z - w.pos.z) > 1e-3f) {
+      const float approach = settings_.agentRadius + NonNegative(w.agent->radius) + 4 * settings_.cellSize;
+      const bool putAway = w.hasTarget && FlatDistance(now, w.target) > FlatDistance(w.pos, w.target) + approach;
       w.pos = now;
-      if (w.mode == Mode::Idle) w.rest = now;
-      else if (w.hasTarget) Enqueue(w);
+      if (w.mode == Mode::Idle) {
+        w.rest = now;
+        if (putAway) {
+          w.legRemaining = std::numeric_limits<float>::max();
+          Enqueue(w);
+        }
+      } else if (w.hasTarget) {
+        Enqueue(w);
+      }
     }
     snapX_[i] = w.pos.x;
     snapZ_[i] = w.pos.z;
