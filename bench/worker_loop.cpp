@@ -8,12 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "app/ColonyRunner.h"
@@ -28,21 +25,7 @@
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-// Counting every allocation: the replacements pair malloc with free, which g++ cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "CountingAllocator.h"
 
 namespace vantor {
 namespace {
@@ -125,13 +108,13 @@ void WorkerLoopFrame(benchmark::State& state) {
     return;
   }
   const int32_t oreBefore = VantorManager::current->GetDataResource(TypeConsumable::AsdiumOre);
-  const uint64_t allocationsBefore = gAllocations.load();
+  const uint64_t allocationsBefore = bench::allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
     colony->runner->Step();
     ++frames;
   }
-  const uint64_t allocations = gAllocations.load() - allocationsBefore;
+  const uint64_t allocations = bench::allocations.load() - allocationsBefore;
   state.counters["objects"] = static_cast<double>(colony->objects);
   state.counters["contacts"] = static_cast<double>(colony->runner->scene().physics().ContactCount());
   state.counters["colliders"] = static_cast<double>(colony->runner->scene().physics().ColliderCount());
