@@ -134,7 +134,9 @@ class Decoder {
       layout.cls = cls;
     }
     if (layout.cls != cls) {
-      Fail(obj.offset, member, "class " + doc_.classes[obj.info].name + " is not the record expected here");
+      Layout other;  // found to be another record: checking it as this one says which
+      if (Lay(doc_.classes[obj.info], cls, other, obj.offset, member))
+        Fail(obj.offset, member, "class " + doc_.classes[obj.info].name + " is not the record expected here");
       return nullptr;
     }
     return &layout;
@@ -339,6 +341,9 @@ class Decoder {
   // One element record, shared when the list holds it more than once.
   template <class T>
   bool Element(const Value& e, Cls cls, uint64_t at, std::shared_ptr<T>& out) {
+    // The record's class first: only a record checked to be a T may be taken from those made.
+    const Layout* layout = nullptr;
+    if (!Record(e, cls, at, "", &layout)) return false;
     const Object& obj = doc_.objects[e.count];
     if (obj.references > 1) {
       auto it = shared_.find(e.count);
@@ -347,8 +352,6 @@ class Decoder {
         return true;
       }
     }
-    const Layout* layout = nullptr;
-    if (!Record(e, cls, at, "", &layout)) return false;
     out = std::make_shared<T>();
     if (!Fill(obj, *layout, *out)) return false;
     if (obj.references > 1) shared_.emplace(e.count, out);

@@ -165,6 +165,9 @@ const Damage kDamage[] = {
     {"a list that two members share",
      [](Edit& e) { e.Retarget(e.NthOf(WorkerList(), 0).id, e.NthOf(ExtensionList(), 0).id); },
      "extensions: a list that several records share"},
+    {"a record of another list",
+     [](Edit& e) { e.Retarget(e.NthOf("VantorWorkerData", 0).id, e.NthOf("VantorExtensionSaveData", 0).id); },
+     "workers[0]: expected VantorWorkerData, found class VantorExtensionSaveData"},
     {"a missing kind",
      [](Edit& e) {
        const auto& third = e.NthOf("VantorConstant+TypeConsumable", 2);  // a ClassWithId record: 13 bytes
