@@ -130,8 +130,8 @@ struct Library {
   std::string name;
 };
 
-// The records of one stream. String and primitive-array contents point into the input, which must
-// outlive the document.
+// The records of one stream. Strings, primitive arrays and primitive values point into the input,
+// which must outlive the document.
 struct Document {
   int32_t rootId = 0;
   int32_t headerId = 0;
