@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,7 +30,8 @@ namespace {
 using Kind = TypeConsumable;
 
 // One job building with a rest area beside it, east of the coordinate center; the sites stand in
-// front of the building's doors, inside its work area (12 m each way). One worker is recruited
+// front of the building, a few steps clear of its doors, and wholly inside its work area (12 m
+// each way): a field reaching in with only part of it lists the field but not every corn or grape. One worker is recruited
 // once the buildings count toward the capacity and employed once it has found its home.
 std::string SiteColony(const std::string& resources, const std::string& building, const std::string& sites,
                        const std::string& product) {
@@ -81,14 +83,11 @@ class ChainColony : public ::testing::Test {
   }
   VantorManager& Manager() { return *VantorManager::current; }
   int32_t Amount(Kind kind) { return Manager().GetDataResource(kind); }
-  template <class Site>
-  Site* FirstSite() {
-    for (auto& e : Manager().extensions)
-      if (e)
-        if (auto* site = e->GetTransform().GetComponent<Site>()) return site;
-    return nullptr;
-  }
   double Seconds() const { return runner->seconds(); }
+  // Game seconds a step took, kept in the test report (--gtest_output=xml) for budgeting.
+  static void Measured(const std::string& what, double seconds) {
+    ::testing::Test::RecordProperty(what + "_seconds", std::to_string(seconds));
+  }
 
   size_t actions = 0;
   std::unique_ptr<ColonyRunner> runner;
@@ -108,6 +107,8 @@ struct SiteCase {
   double budget;                                  // game seconds after the employment
 };
 
+void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
+
 class SiteJob : public ChainColony, public ::testing::WithParamInterface<SiteCase> {};
 
 TEST_P(SiteJob, MakesItsProductFromStock) {
@@ -118,7 +119,7 @@ TEST_P(SiteJob, MakesItsProductFromStock) {
   const double from = Seconds();
   ASSERT_TRUE(Within(c.budget, [&] { return Amount(c.product) > before[c.product]; }))
       << NameOf(c.product) << " within " << c.budget << " s";
-  std::cout << "[ measured ] " << c.name << ": " << (Seconds() - from) << " game s\n";
+  Measured("made", Seconds() - from);
   for (const auto& [kind, change] : c.changes)
     EXPECT_EQ(Amount(kind) - before[kind], change) << NameOf(kind);
   EXPECT_EQ(trips, c.trips) << "trips to the site";
@@ -130,88 +131,126 @@ INSTANTIATE_TEST_SUITE_P(
     Chain, SiteJob,
     ::testing::Values(
         SiteCase{"OreToBowlAtAnvil",
-                 SiteColony(R"("AsdiumOre": 12)", "Minprod", R"({"at": 0, "place": "Anvil", "x": 163, "z": 270})",
+                 SiteColony(R"("AsdiumOre": 12)", "Minprod", R"({"at": 0, "place": "Anvil", "x": 163, "z": 273})",
                             "Bowl"),
                  Kind::Bowl, {{Kind::Bowl, 1}, {Kind::AsdiumOre, -1}}, 1, 120},
         SiteCase{"OreToBarrelAtAnvil",
-                 SiteColony(R"("AsdiumOre": 12)", "Minprod", R"({"at": 0, "place": "Anvil", "x": 163, "z": 270})",
+                 SiteColony(R"("AsdiumOre": 12)", "Minprod", R"({"at": 0, "place": "Anvil", "x": 163, "z": 273})",
                             "Barrel"),
                  Kind::Barrel, {{Kind::Barrel, 1}, {Kind::AsdiumOre, -3}}, 1, 120},
         SiteCase{"BarrelToWaterAtCactus",
-                 SiteColony(R"("Barrel": 2)", "Minprod", R"({"at": 0, "place": "Cactus", "x": 163, "z": 270})",
+                 SiteColony(R"("Barrel": 2)", "Minprod", R"({"at": 0, "place": "Cactus", "x": 163, "z": 273})",
                             "Water"),
                  Kind::Water, {{Kind::Water, 1}, {Kind::Barrel, -1}}, 1, 200},
         SiteCase{"CornRoastedAtCampfire",
                  SiteColony(R"("Corn": 4, "RoastedCorn": 0)", "Kitchen",
-                            R"({"at": 0, "place": "Campfire", "x": 163, "z": 270})", "RoastedCorn"),
+                            R"({"at": 0, "place": "Campfire", "x": 163, "z": 273})", "RoastedCorn"),
                  Kind::RoastedCorn, {{Kind::RoastedCorn, 1}, {Kind::Corn, -1}}, 1, 120},
         SiteCase{"GritsFromFourTripsToCampfire",
                  SiteColony(R"("Bowl": 2, "Water": 2, "Corn": 4)", "Kitchen",
-                            R"({"at": 0, "place": "Campfire", "x": 163, "z": 270})", "Grits"),
+                            R"({"at": 0, "place": "Campfire", "x": 163, "z": 273})", "Grits"),
                  Kind::Grits, {{Kind::Grits, 1}, {Kind::Bowl, -1}, {Kind::Water, -1}, {Kind::Corn, -2}}, 4, 300},
         SiteCase{"MinpressLoadedWithBarrelAndFiveRoastedCornPressesCornOil",
                  SiteColony(R"("Barrel": 2, "RoastedCorn": 10)", "Minprod",
-                            R"({"at": 0, "place": "Minpress", "x": 163, "z": 270})", "CornOil"),
+                            R"({"at": 0, "place": "Minpress", "x": 163, "z": 273})", "CornOil"),
                  Kind::CornOil, {{Kind::CornOil, 1}, {Kind::Barrel, -1}, {Kind::RoastedCorn, -5}}, 6, 400},
         // Three empty barrels, then corn oil, start the first pumping; four more trips fill the
         // slots it emptied and the three corn-oil slots, so the pump stands full. The second
         // pumping starts as the first ends, and the trip that tops it up carries the black oil out.
         SiteCase{"PumpjackFilledWithBarrelsAndCornOilPumpsBlackOil",
                  SiteColony(R"("Barrel": 6, "CornOil": 5)", "Minprod",
-                            R"({"at": 0, "place": "Pumpjack", "x": 163, "z": 270})", "BlackOil"),
+                            R"({"at": 0, "place": "Pumpjack", "x": 163, "z": 273})", "BlackOil"),
                  Kind::BlackOil, {{Kind::BlackOil, 1}, {Kind::Barrel, -5}, {Kind::CornOil, -4}}, 9, 300}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The waremine's fields: one worker grows the field, then picks what ripened one per trip.
-class FieldHarvest : public ChainColony {
- protected:
-  // Runs until `count` more units of `kind` are in storage, one unit per delivery.
-  bool Picked(Kind kind, int32_t count, double budget) {
-    const int32_t start = Amount(kind);
-    std::vector<int32_t> seen{start};
-    const bool done = Within(budget, [&] {
-      if (Amount(kind) != seen.back()) seen.push_back(Amount(kind));
-      return seen.back() >= start + count;
-    });
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i - 1] + 1) << NameOf(kind) << " delivery " << i;
-    return done;
-  }
+// The waremine's fields: one worker grows the field in one job, then picks what ripened, one
+// unit per trip; the last pick leaves the field bare and the worker tends it again.
+struct FieldCase {
+  const char* name;
+  const char* site;  // the place action
+  Kind product;
+  bool (*ripe)();     // open for picking
+  bool (*bare)();     // started over: nothing ripe, growth from the start
+  bool (*growing)();  // the worker has grown it some way again
+  double ripeBudget, pickBudget;
 };
 
-TEST_F(FieldHarvest, CornFieldGrownByOneWorkerGivesThreeCornAndStartsOver) {
-  Start(SiteColony(R"("RoastedCorn": 10)", "Waremine", R"({"at": 0, "place": "CornField", "x": 160, "z": 272})",
-                   "Corn"));
-  auto* field = FirstSite<VantorExtensionCornField>();
-  ASSERT_NE(field, nullptr);
+template <class Site>
+Site* FirstSite() {
+  for (auto& e : VantorManager::current->extensions)
+    if (e)
+      if (auto* site = e->GetTransform().GetComponent<Site>()) return site;
+  return nullptr;
+}
+VantorExtensionCornField& Field() { return *FirstSite<VantorExtensionCornField>(); }
+VantorExtensionVineyard& Vines() { return *FirstSite<VantorExtensionVineyard>(); }
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldHarvest : public ChainColony, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldHarvest, GrownByOneWorkerGivesThreeAndStartsOver) {
+  const FieldCase& c = GetParam();
+  Start(SiteColony(R"("RoastedCorn": 10)", "Waremine", c.site, std::string(NameOf(c.product))));
+  ASSERT_EQ(Manager().extensions.size(), 1u);
   const double from = Seconds();
-  ASSERT_TRUE(Within(120, [&] { return field->canHarvest; })) << "four growth stages";
-  EXPECT_EQ(field->nextStage, 4);
-  EXPECT_EQ(field->totalFruit, 3);
+  ASSERT_TRUE(Within(c.ripeBudget, c.ripe)) << "ripe within " << c.ripeBudget << " s";
   EXPECT_EQ(trips, 1) << "grown in one job";
-  std::cout << "[ measured ] corn field ripe: " << (Seconds() - from) << " game s\n";
-  ASSERT_TRUE(Picked(Kind::Corn, 3, 120)) << "the three corn picked";
-  std::cout << "[ measured ] three corn picked: " << (Seconds() - from) << " game s\n";
-  EXPECT_EQ(trips, 4) << "one trip per corn";
-  EXPECT_FALSE(field->canHarvest) << "the third pick starts the field over";
-  EXPECT_EQ(field->nextStage, 0);
-  EXPECT_TRUE(Within(60, [&] { return field->nextStage >= 1; })) << "and the worker grows it again";
-  std::cout << "[ measured ] growing again: " << (Seconds() - from) << " game s\n";
+  Measured("ripe", Seconds() - from);
+
+  const int32_t start = Amount(c.product);
+  std::vector<int32_t> seen{start};
+  ASSERT_TRUE(Within(c.pickBudget, [&] {
+    if (Amount(c.product) != seen.back()) seen.push_back(Amount(c.product));
+    return seen.back() >= start + 3;
+  })) << "three picked within " << c.pickBudget << " s";
+  Measured("picked", Seconds() - from);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], seen[i - 1] + 1) << "delivery " << i;
+  EXPECT_EQ(trips, 4) << "one trip per pick";
+  EXPECT_TRUE(Within(0.1, c.bare)) << "the last pick starts it over";
+  EXPECT_TRUE(Within(60, c.growing)) << "and the worker tends it again";
 }
 
-TEST_F(FieldHarvest, VineyardRipensAndItsThreeGrapesArePicked) {
-  Start(SiteColony(R"("RoastedCorn": 10)", "Waremine", R"({"at": 0, "place": "Vineyard", "x": 160, "z": 271})",
-                   "Grape"));
-  auto* vineyard = FirstSite<VantorExtensionVineyard>();
-  ASSERT_NE(vineyard, nullptr);
+INSTANTIATE_TEST_SUITE_P(
+    Chain, FieldHarvest,
+    ::testing::Values(
+        FieldCase{"CornField", R"({"at": 0, "place": "CornField", "x": 150, "z": 272})", Kind::Corn,
+                  [] { return Field().canHarvest && Field().nextStage == 4 && Field().totalFruit == 3; },
+                  [] { return !Field().canHarvest && Field().nextStage == 0; },
+                  [] { return Field().nextStage >= 1; }, 120, 120},
+        FieldCase{"Vineyard", R"({"at": 0, "place": "Vineyard", "x": 150, "z": 272})", Kind::Grape,
+                  [] { return Vines().canHarvest; },
+                  [] { return !Vines().canHarvest && Vines().fruit1->localScale.x == 0; },
+                  [] { return Vines().fruit1->localScale.x > 0; }, 150, 200}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The designer's example colony (data/scenarios/whole_chain.json): nothing in store but the
+// anvil's price in ore and grapes to eat; miners, corn and grape pickers feed the kitchen and two
+// minprods until black oil comes out of the pumpjack. Every product of the chain must be made.
+TEST_F(ChainColony, WholeChainFromRawOreCornAndGrapesToBlackOil) {
+  std::ifstream file(std::string(VANTOR_DATA_DIR) + "/scenarios/whole_chain.json");
+  ASSERT_TRUE(file) << "data/scenarios/whole_chain.json";
+  std::stringstream text;
+  text << file.rdbuf();
+  Start(text.str());
+  const std::vector<Kind> chain{Kind::AsdiumOre, Kind::Corn,   Kind::Grape,   Kind::RoastedCorn, Kind::Grits,
+                                Kind::Bowl,      Kind::Barrel, Kind::Water,   Kind::CornOil,     Kind::BlackOil};
+  std::map<Kind, int32_t> last;
+  std::map<Kind, double> madeAt;
+  for (Kind k : chain) last[k] = Amount(k);
   const double from = Seconds();
-  ASSERT_TRUE(Within(150, [&] { return vineyard->canHarvest; })) << "eight growth steps";
-  EXPECT_EQ(trips, 1) << "ripened in one job";
-  std::cout << "[ measured ] vineyard ripe: " << (Seconds() - from) << " game s\n";
-  ASSERT_TRUE(Picked(Kind::Grape, 3, 200)) << "the three grapes picked";
-  std::cout << "[ measured ] three grapes picked: " << (Seconds() - from) << " game s\n";
-  EXPECT_EQ(trips, 4) << "one trip per bunch";
-  EXPECT_TRUE(Within(0.1, [&] { return !vineyard->canHarvest; })) << "bare vines are not ripe";
-  EXPECT_TRUE(Within(60, [&] { return vineyard->fruit1->localScale.x > 0; })) << "and the worker tends them again";
+  const bool done = Within(900, [&] {
+    for (Kind k : chain) {
+      if (Amount(k) > last[k] && !madeAt.count(k)) madeAt[k] = Seconds() - from;
+      last[k] = Amount(k);
+    }
+    return madeAt.size() == chain.size();
+  });
+  for (Kind k : chain) {
+    EXPECT_TRUE(madeAt.count(k)) << NameOf(k) << " never made";
+    if (madeAt.count(k)) Measured(std::string(NameOf(k)), madeAt[k]);
+  }
+  EXPECT_TRUE(done);
 }
 
 }  // namespace
