@@ -19,7 +19,9 @@ void VantorBuilding::Start() {
   }
   scene().navigation().Rescan();  // walkers route around the new building
   if (isBackup) return;           // the restore has set the number and the names
-  saveInstance = gameObject().GetInstanceID();
+  const int32_t number = gameObject().GetInstanceID();
+  VantorManager* manager = VantorManager::current.get();
+  saveInstance = manager ? manager->NumberForNewBuilding(*this, number) : number;
   ApplyNames();
 }
 

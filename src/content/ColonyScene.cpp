@@ -18,6 +18,9 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "progression/VantorClassTask.h"
+#include "ui/VantorSettings.h"
+#include "world/CameraController.h"
 
 namespace vantor {
 namespace {
@@ -70,6 +73,22 @@ void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
   out.interface = &ui;
 }
 
+// The player's settings and their camera-speed slider; the settings panel is built on them.
+void BuildSettings(Scene& scene, const GameContent& content, ColonyScene& out) {
+  GameObject& holder = scene.CreateObject("Settings", out.interface);
+  auto& settings = holder.AddComponent<VantorSettings>();
+  settings.maxSlider = content.moveSpeedMax;
+  GameObject& panel = scene.CreateObject("settings panel", &holder);
+  panel.SetActive(false);  // opened from the game screen
+  GameObject& speed = scene.CreateObject("move speed", &panel);
+  auto& slider = speed.AddComponent<Slider>();
+  slider.minValue = 0;
+  slider.maxValue = static_cast<float>(content.moveSpeedMax);
+  slider.SetValueWithoutNotify(content.moveSpeedStart);
+  settings.setting_moveSpeed = Ref<Slider>(&slider);
+  out.settings = &holder;
+}
+
 }  // namespace
 
 ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
@@ -89,6 +108,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     auto& state = manager.AddComponent<VantorManager>();
     state.bonusMaxStorage = content.bonusMaxStorage;
     manager.AddComponent<OrvBuildingController>();
+    manager.AddComponent<VantorClassTask>();  // its task list is filled before the restore reads it
     out.manager = &manager;
 
     out.buildingTemplates = BuildBuildingTemplates(scene, content, nullptr);
@@ -103,10 +123,12 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
 
     BuildAudio(scene, content, out);
     BuildToasts(scene, content, out);
+    BuildSettings(scene, content, out);
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     camera.AddComponent<Camera>();
+    camera.AddComponent<CameraController>().moveSpeed = content.moveSpeedStart;
     camera.localPosition = {200, 40, 160};
     camera.localRotation = Quat::Euler(50, 0, 0);
     out.camera = &camera;

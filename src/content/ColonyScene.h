@@ -12,7 +12,8 @@ struct ColonyScene {
   GameObject* manager = nullptr;  // holds VantorManager and the catalogs
   GameObject* audio = nullptr;
   GameObject* interface = nullptr;  // root of the on-screen widgets
-  GameObject* camera = nullptr;
+  GameObject* camera = nullptr;  // the camera rig (CameraController), whose position is saved
+  GameObject* settings = nullptr;  // the player's settings (VantorSettings)
   GameObject* ground = nullptr;
   GameObject* workerTemplate = nullptr;  // what recruitment and the restore copy workers from
   GameObject* recipes = nullptr;         // the recipe book, dispatcher and recipe panel

@@ -117,7 +117,7 @@ void LoadPlaceables(Platform& platform, const std::string& dir, const std::strin
 
 void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   DataNode root = LoadJsonFile(*platform.files, dir, "colony.json");
-  root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music"});
+  root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music", "moveSpeed"});
   out.bonusMaxStorage = root["bonusMaxStorage"].IntAtLeast(0);
   out.toastSeconds = root["toastSeconds"].IntAtLeast(1);
   DataNode markers = root["markers"];
@@ -129,6 +129,12 @@ void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   for (const DataNode& c : cues.Items()) out.cueClips.push_back(c.NonEmptyString());
   if (out.cueClips.size() < 4) cues.Fail("four clips: press, refused, destroyed, alarm");
   out.musicClip = root["music"].NonEmptyString();
+  DataNode speed = root["moveSpeed"];
+  speed.AllowOnly({"max", "start"});
+  out.moveSpeedMax = speed["max"].IntAtLeast(1);
+  out.moveSpeedStart = speed["start"].Float();
+  if (out.moveSpeedStart < 0 || out.moveSpeedStart > static_cast<float>(out.moveSpeedMax))
+    speed["start"].Fail("a speed from 0 to max");
 }
 
 }  // namespace

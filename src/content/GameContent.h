@@ -36,6 +36,8 @@ struct GameContent {
   const Sprite* markerNotChosen = nullptr;
   std::vector<std::string> cueClips;  // one clip per sound cue, in cue order
   std::string musicClip;
+  int32_t moveSpeedMax = 50;     // upper end of the settings' camera-speed slider
+  float moveSpeedStart = 20;     // the slider's value in a fresh colony
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
   ColonyMap map;                           // map.json
 };

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/VantorConstant.h"
+#include "core/VantorSaveDataCollection.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -46,9 +48,26 @@ class VantorManager : public ComponentOf<VantorManager> {
   std::vector<Ref<VantorWorker>> workers;
   std::vector<Ref<VantorIBuilding>> buildings;
   std::vector<Ref<VantorIExtension>> extensions;
+  VantorSaveDataCollection save;  // the record being written; a new empty one once written
+  VantorSaveDataCollection load;  // the record read at start; a new empty one once restored
 
   void Awake() override;
+  void Start() override;  // the restore of the saved colony, once
   void FixedUpdate() override;
+
+  // --- Saving and restoring the colony (VantorManagerSave.cpp).
+  // Writes the whole colony: settings, play time, class progress, the resources, then every
+  // extension, building and worker with the door names that bind workers to homes and jobs.
+  void SaveGameData();
+  // Rebuilds the saved colony from its templates; nothing when there is no save or when it was
+  // written on another device (that file is kept aside, never replaced by a later save).
+  void LoadGameData();
+  // One record each; an empty or damaged record restores nothing and stops nothing.
+  void LoadExtension(const VantorExtensionSaveData* record);
+  void LoadBuilding(const VantorBuildingSaveData* record);
+  // The number a newly placed building names itself and its doors by: its object's instance
+  // number, unless another standing or restored building keeps that number.
+  int32_t NumberForNewBuilding(const VantorIBuilding& newcomer, int32_t instanceId);
 
   // --- The ledger. Unknown kinds are ignored; nothing is refused.
   void AddResource(TypeConsumable kind, int32_t amount);
@@ -96,6 +115,12 @@ class VantorManager : public ComponentOf<VantorManager> {
   VantorDataConsumable* FirstRecord(TypeConsumable kind) const;
   std::string Translate(const std::string& term) const;
   void Publish(const char* parameter, int32_t value);
+  void KeepForeignSaveAside();
+
+  // Buildings made by the restore (they register themselves only on their first frame), and the
+  // numbers that buildings keep without having them from their own object.
+  std::vector<Ref<VantorIBuilding>> restoredBuildings_;
+  std::unordered_set<int32_t> keptNumbers_;
 };
 
 }  // namespace vantor
