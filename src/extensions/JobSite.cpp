@@ -66,20 +66,26 @@ void JobSite::Grow(const Ref<GameObject>& part, float step) {
 
 void JobSite::RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
   AudioSource* sound = audio.get();
-  if (sound ? sound->isPlaying() : static_cast<bool>(effect)) return;
-  Scene& scene = owner.scene();
-  if (GameObject* old = effect.get()) scene.Destroy(*old);
-  effect.Reset();
-  VantorManager* m = VantorManager::current.get();
-  if (const GameObject* original = m ? m->effectWorking.get() : nullptr)
-    effect = Ref<GameObject>(&scene.Instantiate(*original, &owner.gameObject()));
+  GameObject* shown = effect.get();
+  if (sound ? sound->isPlaying() : shown && shown->activeSelf()) return;
+  // Each site makes its copy of the effect once and then shows it again for every job, so a busy
+  // colony allocates nothing frame after frame. Showing it again starts it over.
+  if (!shown) {
+    VantorManager* m = VantorManager::current.get();
+    if (const GameObject* original = m ? m->effectWorking.get() : nullptr) {
+      shown = &owner.scene().Instantiate(*original, &owner.gameObject());
+      effect = Ref<GameObject>(shown);
+    }
+  } else {
+    shown->SetActive(false);
+    shown->SetActive(true);
+  }
   if (sound) sound->Play();
 }
 
-void JobSite::StopWorking(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
+void JobSite::StopWorking(Component&, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
   if (AudioSource* sound = audio.get(); sound && sound->isPlaying()) sound->Stop();
-  if (GameObject* old = effect.get()) owner.scene().Destroy(*old);
-  effect.Reset();
+  if (GameObject* shown = effect.get()) shown->SetActive(false);
 }
 
 void JobSite::TakeName(GameObject& object, const char* prefix) {

@@ -40,10 +40,10 @@ struct JobSite {
   // the thresholds the sites compare with.
   static void Grow(const Ref<GameObject>& part, float step);
 
-  // While a job lasts and the working sound has run out: a fresh copy of the manager's working
-  // effect under `owner` and the sound again. Without a sound source, one copy is made and kept.
+  // While a job lasts and the working sound has run out: the manager's working effect shown again
+  // under `owner` (copied on the site's first job, kept for the next) and the sound again.
   static void RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect);
-  // The job is over: the sound stops and the effect copy goes.
+  // The job is over: the sound stops and the effect is hidden.
   static void StopWorking(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect);
   // "<prefix><instance number>", the name work areas and workers know the place by.
   static void TakeName(GameObject& object, const char* prefix);

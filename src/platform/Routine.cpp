@@ -8,6 +8,44 @@ namespace vantor {
 // rounding error, and must not slip to the next frame for that.
 constexpr double kDueTolerance = 1e-6;
 
+namespace {
+
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledClasses = 64;  // frames up to 64 × 64 bytes = 4 KiB are kept
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+// One free list per size class. The game runs on one thread, and so do its routines.
+FreeFrame* gFreeFrames[kPooledClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+}  // namespace
+
+void* RoutineFrames::Allocate(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c == 0 || c > kPooledClasses) return ::operator new(size);
+  if (FreeFrame* f = gFreeFrames[c - 1]) {
+    gFreeFrames[c - 1] = f->next;
+    return f;
+  }
+  return ::operator new(c * kFrameGrain);
+}
+
+void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  const std::size_t c = ClassOf(size);
+  if (c == 0 || c > kPooledClasses) {
+    ::operator delete(frame, size);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = gFreeFrames[c - 1];
+  gFreeFrames[c - 1] = f;
+}
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineId RoutineScheduler::Start(Routine routine, RefId owner, double now) {

@@ -11,6 +11,7 @@
 // deactivating its object, ends the routine at once without resuming it (its locals are destroyed).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -22,9 +23,22 @@ namespace vantor {
 
 class RoutineScheduler;
 
+// Coroutine frames come from here: a finished routine's frame is kept for the next routine of
+// the same size class, so a colony whose sites start a job cycle every few seconds allocates
+// nothing once its routines have been seen. Frames are rounded up to 64 bytes; large ones (over
+// 4 KiB) go straight to the heap.
+class RoutineFrames {
+ public:
+  static void* Allocate(std::size_t size);
+  static void Free(void* frame, std::size_t size) noexcept;
+};
+
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
+    static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
