@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -29,10 +28,11 @@ namespace {
 
 using Kind = TypeConsumable;
 
-// One job building with a rest area beside it, east of the coordinate center; the sites stand in
-// front of the building, a few steps clear of its doors, and wholly inside its work area (12 m
-// each way): a field reaching in with only part of it lists the field but not every corn or grape. One worker is recruited
-// once the buildings count toward the capacity and employed once it has found its home.
+// One job building with a rest area beside it, east of the coordinate center. The sites stand in
+// front of the building, a few steps clear of its doors and wholly inside its work area (12 m each
+// way): a field reaching in with only part of it lists the field but not every corn or grape. One
+// worker is recruited once the buildings count toward the capacity, and employed once it has found
+// its home.
 std::string SiteColony(const std::string& resources, const std::string& building, const std::string& sites,
                        const std::string& product) {
   return R"({"resources": {"CloudCredit": 500, )" + resources + R"(},
@@ -133,34 +133,34 @@ INSTANTIATE_TEST_SUITE_P(
         SiteCase{"OreToBowlAtAnvil",
                  SiteColony(R"("AsdiumOre": 12)", "Minprod", R"({"at": 0, "place": "Anvil", "x": 163, "z": 273})",
                             "Bowl"),
-                 Kind::Bowl, {{Kind::Bowl, 1}, {Kind::AsdiumOre, -1}}, 1, 120},
+                 Kind::Bowl, {{Kind::Bowl, 1}, {Kind::AsdiumOre, -1}}, 1, 60},
         SiteCase{"OreToBarrelAtAnvil",
                  SiteColony(R"("AsdiumOre": 12)", "Minprod", R"({"at": 0, "place": "Anvil", "x": 163, "z": 273})",
                             "Barrel"),
-                 Kind::Barrel, {{Kind::Barrel, 1}, {Kind::AsdiumOre, -3}}, 1, 120},
+                 Kind::Barrel, {{Kind::Barrel, 1}, {Kind::AsdiumOre, -3}}, 1, 60},
         SiteCase{"BarrelToWaterAtCactus",
                  SiteColony(R"("Barrel": 2)", "Minprod", R"({"at": 0, "place": "Cactus", "x": 163, "z": 273})",
                             "Water"),
-                 Kind::Water, {{Kind::Water, 1}, {Kind::Barrel, -1}}, 1, 200},
+                 Kind::Water, {{Kind::Water, 1}, {Kind::Barrel, -1}}, 1, 120},
         SiteCase{"CornRoastedAtCampfire",
                  SiteColony(R"("Corn": 4, "RoastedCorn": 0)", "Kitchen",
                             R"({"at": 0, "place": "Campfire", "x": 163, "z": 273})", "RoastedCorn"),
-                 Kind::RoastedCorn, {{Kind::RoastedCorn, 1}, {Kind::Corn, -1}}, 1, 120},
+                 Kind::RoastedCorn, {{Kind::RoastedCorn, 1}, {Kind::Corn, -1}}, 1, 60},
         SiteCase{"GritsFromFourTripsToCampfire",
                  SiteColony(R"("Bowl": 2, "Water": 2, "Corn": 4)", "Kitchen",
                             R"({"at": 0, "place": "Campfire", "x": 163, "z": 273})", "Grits"),
-                 Kind::Grits, {{Kind::Grits, 1}, {Kind::Bowl, -1}, {Kind::Water, -1}, {Kind::Corn, -2}}, 4, 300},
+                 Kind::Grits, {{Kind::Grits, 1}, {Kind::Bowl, -1}, {Kind::Water, -1}, {Kind::Corn, -2}}, 4, 90},
         SiteCase{"MinpressLoadedWithBarrelAndFiveRoastedCornPressesCornOil",
                  SiteColony(R"("Barrel": 2, "RoastedCorn": 10)", "Minprod",
                             R"({"at": 0, "place": "Minpress", "x": 163, "z": 273})", "CornOil"),
-                 Kind::CornOil, {{Kind::CornOil, 1}, {Kind::Barrel, -1}, {Kind::RoastedCorn, -5}}, 6, 400},
+                 Kind::CornOil, {{Kind::CornOil, 1}, {Kind::Barrel, -1}, {Kind::RoastedCorn, -5}}, 6, 120},
         // Three empty barrels, then corn oil, start the first pumping; four more trips fill the
         // slots it emptied and the three corn-oil slots, so the pump stands full. The second
         // pumping starts as the first ends, and the trip that tops it up carries the black oil out.
         SiteCase{"PumpjackFilledWithBarrelsAndCornOilPumpsBlackOil",
                  SiteColony(R"("Barrel": 6, "CornOil": 5)", "Minprod",
                             R"({"at": 0, "place": "Pumpjack", "x": 163, "z": 273})", "BlackOil"),
-                 Kind::BlackOil, {{Kind::BlackOil, 1}, {Kind::Barrel, -5}, {Kind::CornOil, -4}}, 9, 300}),
+                 Kind::BlackOil, {{Kind::BlackOil, 1}, {Kind::Barrel, -5}, {Kind::CornOil, -4}}, 9, 150}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The waremine's fields: one worker grows the field in one job, then picks what ripened, one
@@ -217,15 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"CornField", R"({"at": 0, "place": "CornField", "x": 150, "z": 272})", Kind::Corn,
                   [] { return Field().canHarvest && Field().nextStage == 4 && Field().totalFruit == 3; },
                   [] { return !Field().canHarvest && Field().nextStage == 0; },
-                  [] { return Field().nextStage >= 1; }, 120, 120},
+                  [] { return Field().nextStage >= 1; }, 90, 60},
         FieldCase{"Vineyard", R"({"at": 0, "place": "Vineyard", "x": 150, "z": 272})", Kind::Grape,
                   [] { return Vines().canHarvest; },
                   [] { return !Vines().canHarvest && Vines().fruit1->localScale.x == 0; },
-                  [] { return Vines().fruit1->localScale.x > 0; }, 150, 200}),
+                  [] { return Vines().fruit1->localScale.x > 0; }, 100, 150}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The designer's example colony (data/scenarios/whole_chain.json): nothing in store but the
-// anvil's price in ore and grapes to eat; miners, corn and grape pickers feed the kitchen and two
+// anvil's price in ore and grapes to eat; miners, corn and grape pickers feed two kitchens and two
 // minprods until black oil comes out of the pumpjack. Every product of the chain must be made.
 TEST_F(ChainColony, WholeChainFromRawOreCornAndGrapesToBlackOil) {
   std::ifstream file(std::string(VANTOR_DATA_DIR) + "/scenarios/whole_chain.json");
