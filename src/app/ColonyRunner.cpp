@@ -6,6 +6,9 @@
 
 #include "core/VantorConsumables.h"
 #include "core/VantorManager.h"
+#include "core/VantorSaveCodec.h"
+#include "core/VantorSaveSystem.h"
+#include "platform/FileSystem.h"
 
 namespace vantor {
 namespace {
@@ -17,6 +20,20 @@ std::string DefaultSaveDir() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share/vantor";
 }
 
+constexpr uint64_t kLargestSave = uint64_t{1} << 30;
+
+// Runs a save and gives back the save system's complaint, if it made one (it speaks only of
+// failures when writing).
+template <class Save>
+std::string SavedQuietly(Save save) {
+  std::string failure;
+  auto kept = VantorSaveSystem::log;
+  VantorSaveSystem::log = [&](const std::string& line) { failure = line; };
+  save();
+  VantorSaveSystem::log = kept;
+  return failure;
+}
+
 }  // namespace
 
 ColonyRunner::ColonyRunner(const RunnerOptions& options)
@@ -24,6 +41,15 @@ ColonyRunner::ColonyRunner(const RunnerOptions& options)
   platform_->headlessDevice.dataPath = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
   error_ = TryLoadGameContent(*platform_, options.dataDir, content_);
   if (!error_.empty()) return;
+  // The content comes from disk either way; only the data folder moves into memory.
+  if (options.memoryFiles) {
+    platform_->memoryFiles.CreateDirectories(platform_->headlessDevice.dataPath, nullptr);
+    platform_->files = &platform_->memoryFiles;
+  }
+  if (!options.saveFile.empty()) {
+    error_ = UseSaveFile(options.saveFile);
+    if (!error_.empty()) return;
+  }
   scene_ = std::make_unique<Scene>(*platform_);
   try {
     BuildColonyScene(*scene_, content_);
@@ -32,6 +58,44 @@ ColonyRunner::ColonyRunner(const RunnerOptions& options)
     error_ = std::string("cannot lay out the colony: ") + e.what();
     scene_.reset();
   }
+}
+
+// Puts the file's colony where the game looks for its save, so that the colony scene restores it on
+// its first frame. The records the file's own device wrote are taken as this device's; records it
+// holds from yet another device stay foreign and are skipped, as the game skips them.
+std::string ColonyRunner::UseSaveFile(const std::string& path) {
+  PosixFileSystem disk;
+  std::string error;
+  std::optional<Bytes> bytes = disk.ReadFile(path, &error, kLargestSave);
+  if (!bytes) return path + ": cannot read the save file: " + error;
+  SaveFileError problem;
+  std::optional<DecodedSave> decoded = DecodeSave(*bytes, &problem);
+  if (!decoded) return path + ": not a save file: " + problem.Describe();
+  VantorSaveSystem::Use(platform_->headlessDevice, *platform_->files);
+  VantorSaveDataCollection& record = decoded->record;
+  const int32_t writer = record.systemID, self = VantorSaveSystem::IDAsNumber();
+  auto adopt = [&](auto& list) {
+    for (auto& element : list)
+      if (element && element->systemID == writer) element->systemID = self;
+  };
+  adopt(record.extensions);
+  adopt(record.buildings);
+  adopt(record.workers);
+  std::string failure = SavedQuietly([&] { VantorSaveSystem::SaveGameData(record); });
+  return failure.empty() ? failure : path + ": cannot take the colony in: " + failure;
+}
+
+std::string ColonyRunner::WriteSave(const std::string& path) {
+  VantorManager* manager = VantorManager::current.get();
+  if (!manager) return "no colony to save";
+  std::string failure = SavedQuietly([&] { manager->SaveGameData(); });
+  if (!failure.empty()) return "the colony could not be saved: " + failure;
+  std::string error;
+  std::optional<Bytes> bytes = platform_->files->ReadFile(VantorSaveSystem::SavePath(), &error, kLargestSave);
+  if (!bytes) return "the colony could not be saved: " + error;
+  PosixFileSystem disk;
+  if (!WriteFileDurably(disk, path, *bytes, &error)) return path + ": " + error;
+  return {};
 }
 
 void ColonyRunner::Step() {

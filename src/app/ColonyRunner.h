@@ -17,6 +17,10 @@ namespace vantor {
 struct RunnerOptions {
   std::string dataDir = VANTOR_DATA_DIR;
   std::string saveDir;  // the persistent data folder; empty: a folder under the user's data home
+  // The persistent data folder lives in memory: the run neither reads a save from disk nor leaves
+  // one there.
+  bool memoryFiles = false;
+  std::string saveFile;  // start from the colony in this save file (as if this device had written it)
   uint64_t seed = 1;
   double seconds = 0;   // game seconds to run; 0 = until stopped
   bool realTime = false;
@@ -32,6 +36,8 @@ class ColonyRunner {
   HeadlessPlatform& platform() { return *platform_; }
   // Advances one fixed step's worth of game time.
   void Step();
+  // Saves the colony as the game does and copies the save to `path`; an error message or empty.
+  std::string WriteSave(const std::string& path);
   // Game seconds stepped so far, counted in whole steps so that minutes fall where they should.
   double seconds() const { return static_cast<double>(steps_) * 0.02; }
   static constexpr float kStep = 0.02f;
@@ -39,6 +45,8 @@ class ColonyRunner {
   static int64_t StepsFor(double seconds) { return static_cast<int64_t>(seconds / 0.02 + 0.5); }
 
  private:
+  std::string UseSaveFile(const std::string& path);
+
   std::unique_ptr<HeadlessPlatform> platform_;
   GameContent content_;
   std::unique_ptr<Scene> scene_;

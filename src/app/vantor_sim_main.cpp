@@ -17,8 +17,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantor-sim [SCENARIO.json] [--data DIR] [--save-dir DIR] [--seed N] [--seconds N]\n"
+    "                  [--save FILE] [--write-save FILE]\n"
     "  Runs the colony at the fixed step and prints a JSON summary. A scenario sets the seed, the\n"
-    "  length, starting amounts and timed actions; --seed and --seconds given here win over it.\n";
+    "  length, starting amounts and timed actions; --seed and --seconds given here win over it.\n"
+    "  --save FILE starts from the colony saved in FILE; --write-save FILE saves the colony there at\n"
+    "  the end. Without --save-dir the data folder is kept in memory: no save on disk is read or\n"
+    "  left behind.\n";
 
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "vantor-sim: %s\n", message.c_str());
@@ -30,6 +34,7 @@ int Fail(const std::string& message, int code) {
 int main(int argc, char** argv) {
   RunnerOptions options;
   std::optional<std::string> scenarioFile;
+  std::optional<std::string> writeSave;
   bool seedGiven = false, secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -43,6 +48,12 @@ int main(int argc, char** argv) {
       continue;
     }
     if (i + 1 >= argc) return Fail(arg + ": expected a value", 2);
+    if (arg == "--save" || arg == "--write-save") {
+      std::string file = argv[++i];
+      if (file.empty()) return Fail(arg + ": expected a file name", 2);
+      (arg == "--save" ? options.saveFile : writeSave.emplace()) = file;
+      continue;
+    }
     std::string error = ParseRunnerOption(options, arg, argv[++i]);
     if (!error.empty()) return Fail(error, 2);
     seedGiven = seedGiven || arg == "--seed";
@@ -62,10 +73,15 @@ int main(int argc, char** argv) {
   if (!seedGiven && scenario.seed) options.seed = *scenario.seed;
   if (!secondsGiven) options.seconds = scenario.seconds.value_or(60);
 
+  options.memoryFiles = options.saveDir.empty();
   ColonyRunner runner(options);
   if (!runner.error().empty()) return Fail("cannot start: " + runner.error(), 1);
   ScenarioRunner play(runner, std::move(scenario));
   play.Run(options.seconds);
+  if (writeSave) {
+    std::string error = runner.WriteSave(*writeSave);
+    if (!error.empty()) return Fail(error, 1);
+  }
   std::printf("%s\n", ColonySummary(runner.scene(), options.seed, runner.seconds(), play.outcomes()).dump(2).c_str());
   return 0;
 }
