@@ -224,6 +224,17 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return Vines().fruit1->localScale.x > 0; }, 100, 150}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A cactus right beside the door: its worker touches door and cactus at once, so the door takes
+// the cactus off its mind while the cactus keeps it, works on and holds it at the working spot.
+// The water still comes, and the worker, put back on its way, walks to its door trip after trip.
+TEST_F(ChainColony, CactusBesideTheDoorServesItsWorkerTripAfterTrip) {
+  Start(SiteColony(R"("Barrel": 5)", "Minprod", R"({"at": 0, "place": "Cactus", "x": 157, "z": 270})", "Water"));
+  const int32_t start = Amount(Kind::Water);
+  const double from = Seconds();
+  EXPECT_TRUE(Within(350, [&] { return Amount(Kind::Water) >= start + 3; })) << "three waters";
+  Measured("three", Seconds() - from);
+}
+
 // The designer's example colony (data/scenarios/whole_chain.json): nothing in store but the
 // anvil's price in ore and grapes to eat; miners, corn and grape pickers feed two kitchens and two
 // minprods until black oil comes out of the pumpjack. Every product of the chain must be made.
