@@ -7,6 +7,7 @@
 #include "core/VantorConsumables.h"
 #include "core/VantorManager.h"
 #include "core/VantorSaveCodec.h"
+#include "content/LoadingScene.h"
 #include "core/VantorSaveSystem.h"
 #include "platform/FileSystem.h"
 
@@ -50,15 +51,55 @@ ColonyRunner::ColonyRunner(const RunnerOptions& options)
     error_ = UseSaveFile(options.saveFile);
     if (!error_.empty()) return;
   }
-  scene_ = std::make_unique<Scene>(*platform_);
+  sceneIndex_ = options.loadingScreen ? kLoadingScene : kColonyScene;
+  scene_ = MakeScene(sceneIndex_);
+}
+
+std::unique_ptr<Scene> ColonyRunner::MakeScene(int index) {
+  auto scene = std::make_unique<Scene>(*platform_);
+  if (index == kLoadingScene) {
+    BuildLoadingScene(*scene, content_);
+    return scene;
+  }
   try {
-    BuildColonyScene(*scene_, content_);
+    BuildColonyScene(*scene, content_);
   } catch (const std::exception& e) {
     // The map could not be laid out (a navigation mesh the ground cannot carry, say).
     error_ = std::string("cannot lay out the colony: ") + e.what();
-    scene_.reset();
+    return nullptr;
   }
+  return scene;
 }
+
+// Carries out a scene switch asked for during the frame. A switch at once replaces the scene now;
+// a background load makes the new scene on the frame after the request, reports it ready, and lets
+// it take over on the frame after that (or once it is activated).
+void ColonyRunner::SwitchScenes() {
+  HeadlessSceneLoader& loader = platform_->headlessScenes;
+  if (loader.requested < 0) return;
+  const int index = loader.requested;
+  if (!loader.async) {
+    loader.requested = -1;
+    pending_.reset();
+    scene_.reset();  // the old scene's singletons are gone before the new one's arrive
+    scene_ = MakeScene(index);
+    sceneIndex_ = index;
+    return;
+  }
+  if (!pending_ || pendingIndex_ != index) {
+    pending_ = MakeScene(index);
+    pendingIndex_ = index;
+    loader.loadProgress = pending_ ? 0.9f : 0.0f;
+    if (!pending_) loader.requested = -1;  // the colony cannot be laid out: error() says why
+    return;
+  }
+  if (!loader.activateWhenReady) return;
+  loader.loadProgress = 1.0f;
+  loader.requested = -1;
+  scene_ = std::move(pending_);
+  sceneIndex_ = index;
+}
+
 
 // Puts the file's colony where the game looks for its save, so that the colony scene restores it on
 // its first frame. The records the file's own device wrote are taken as this device's; records it
@@ -99,8 +140,10 @@ std::string ColonyRunner::WriteSave(const std::string& path) {
 }
 
 void ColonyRunner::Step() {
+  if (!scene_) return;  // a switch to a colony that could not be laid out: error() says why
   scene_->Frame(kStep);
   ++steps_;
+  SwitchScenes();
 }
 
 std::string LedgerLine(int64_t seconds) {

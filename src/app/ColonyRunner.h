@@ -21,6 +21,7 @@ struct RunnerOptions {
   // one there.
   bool memoryFiles = false;
   std::string saveFile;  // start from the colony in this save file (as if this device had written it)
+  bool loadingScreen = false;  // start on the loading screen, as the game does, instead of the colony
   uint64_t seed = 1;
   double seconds = 0;   // game seconds to run; 0 = until stopped
   bool realTime = false;
@@ -32,7 +33,13 @@ class ColonyRunner {
   explicit ColonyRunner(const RunnerOptions& options);
   const std::string& error() const { return error_; }
 
+  // The application's scenes, in build order.
+  static constexpr int kLoadingScene = 0, kColonyScene = 1;
+
+  // The running scene. A scene switch asked for during a step (the loading screen's background
+  // load, the coordinate center's reset) replaces it after that step.
   Scene& scene() { return *scene_; }
+  int sceneIndex() const { return sceneIndex_; }
   HeadlessPlatform& platform() { return *platform_; }
   // Advances one fixed step's worth of game time.
   void Step();
@@ -46,10 +53,15 @@ class ColonyRunner {
 
  private:
   std::string UseSaveFile(const std::string& path);
+  std::unique_ptr<Scene> MakeScene(int index);  // nullptr (with error()) when the colony cannot be laid out
+  void SwitchScenes();
 
   std::unique_ptr<HeadlessPlatform> platform_;
   GameContent content_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> pending_;  // a scene loaded in the background, not yet running
+  int pendingIndex_ = -1;
+  int sceneIndex_ = kColonyScene;
   std::string error_;
   int64_t steps_ = 0;
 };

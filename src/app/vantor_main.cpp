@@ -13,6 +13,7 @@ using namespace vantor;
 int main(int argc, char** argv) {
   RunnerOptions options;
   options.realTime = true;
+  options.loadingScreen = true;  // the game opens on the loading screen, which loads the colony
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--fast") {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor: cannot start: %s\n", runner.error().c_str());
     return 1;
   }
-  std::printf("Vantor colony running headless (Ctrl-C to stop).\n%s\n", LedgerLine(0).c_str());
+  std::printf("Vantor colony running headless (Ctrl-C to stop).\n");
   std::fflush(stdout);
   auto next = std::chrono::steady_clock::now();
   const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
   const int64_t steps = ColonyRunner::StepsFor(options.seconds);
   for (int64_t done = 0; options.seconds <= 0 || done < steps; ++done) {
     runner.Step();
+    if (!runner.error().empty()) {
+      std::fprintf(stderr, "vantor: %s\n", runner.error().c_str());
+      return 1;
+    }
+    if (runner.platform().headlessDevice.quitRequested) break;
     // The play clock is the colony's own; the ledger is printed as each game minute ends.
     int64_t minute = static_cast<int64_t>(runner.seconds()) / 60;
     if (minute != lastMinute) {

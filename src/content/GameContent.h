@@ -38,6 +38,8 @@ struct GameContent {
   std::string musicClip;
   int32_t moveSpeedMax = 50;     // upper end of the settings' camera-speed slider
   float moveSpeedStart = 20;     // the slider's value in a fresh colony
+  float loadingSeconds = 5;      // the loading screen waits this long before loading the colony
+  bool loadingDialog = false;    // the loading screen asks the player first (without holding the load)
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
   ColonyMap map;                           // map.json
 };

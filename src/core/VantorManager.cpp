@@ -90,12 +90,14 @@ void VantorManager::Publish(const char* parameter, int32_t value) {
 }
 
 void VantorManager::UpdateCurrentStorage() {
-  int32_t sum = 0;
+  // Summed wide: a restored save may hold amounts near the int32 limits. The total wraps as an
+  // int32 sum does.
+  int64_t sum = 0;
   if (VantorConsumables* c = VantorConsumables::current.get())
     for (const VantorDataConsumable& r : c->consumables)
       if (r.inStorage) sum += r.total;
-  currentStorage = sum;
-  Publish("current_storage", sum);
+  currentStorage = static_cast<int32_t>(sum);
+  Publish("current_storage", currentStorage);
 }
 
 void VantorManager::UpdateMaxWorkerAndStorage() {

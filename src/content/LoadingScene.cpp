@@ -1,0 +1,62 @@
+#include "content/LoadingScene.h"
+
+#include "core/GameLoading.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+namespace {
+
+template <class W>
+W& AddWidget(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  GameObject& o = scene.CreateObject(name, &parent);
+  auto& widget = o.AddComponent<W>();
+  widget.rect = rect;
+  return widget;
+}
+
+void DialogButton(Scene& scene, GameObject& dialog, const char* term, Rect rect, GameLoading& loading,
+                  void (GameLoading::*operation)()) {
+  auto& button = AddWidget<Button>(scene, dialog, term, rect);
+  button.text = term;
+  button.onClick.Bind(loading, operation);
+}
+
+}  // namespace
+
+LoadingScene BuildLoadingScene(Scene& scene, const GameContent& content) {
+  LoadingScene out;
+  scene.Build([&] {
+    const Screen& screen = scene.platform().screen;
+    const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+    GameObject& root = scene.CreateObject("Loading");
+    auto& backdrop = root.AddComponent<Panel>();
+    backdrop.rect = {0, 0, width, height};
+    auto& loading = root.AddComponent<GameLoading>();
+    loading.timeBeforeLoading = content.loadingSeconds;
+
+    auto& text = AddWidget<Label>(scene, root, "loading text", {width * 0.5f - 200, height * 0.5f - 60, 400, 28});
+    text.text = "loading.text";
+    text.align = Label::Align::Center;
+    loading.textLoading = Ref<GameObject>(&text.gameObject());
+
+    auto& bar = AddWidget<Slider>(scene, root, "progress", {width * 0.5f - 200, height * 0.5f, 400, 20});
+    bar.interactable = false;
+    loading.slider = Ref<Slider>(&bar);
+
+    auto& dialog = AddWidget<Panel>(scene, root, "dialog", {width * 0.5f - 220, height * 0.5f - 200, 440, 150});
+    auto& question = AddWidget<Label>(scene, dialog.gameObject(), "question", {16, 20, 408, 48});
+    question.text = "loading.dialog.text";
+    DialogButton(scene, dialog.gameObject(), "loading.dialog.agree", {16, 90, 200, 40}, loading, &GameLoading::DialogAgree);
+    DialogButton(scene, dialog.gameObject(), "loading.dialog.reject", {224, 90, 200, 40}, loading,
+                 &GameLoading::DialogReject);
+    loading.containerDialog = Ref<GameObject>(&dialog.gameObject());
+    dialog.gameObject().SetActive(content.loadingDialog);
+
+    out.screen = &root;
+    out.dialog = &dialog.gameObject();
+  });
+  return out;
+}
+
+}  // namespace vantor
