@@ -25,19 +25,16 @@
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
+#include "ColonyBlocks.h"
 #include "CountingAllocator.h"
 
 namespace vantor {
 namespace {
 
-constexpr float kBlock = 40;  // metres between blocks
-
 struct Colony {
   std::unique_ptr<ColonyRunner> runner;
   int64_t objects = 0;  // workers, buildings, doors and sites
 };
-
-GameObject* Template(TypeBuilding kind) { return VantorManager::current->GetObject(kind); }
 
 std::unique_ptr<Colony> MakeColony(int workers) {
   auto colony = std::make_unique<Colony>();
@@ -54,47 +51,13 @@ std::unique_ptr<Colony> MakeColony(int workers) {
   GameObject* ore = scene.Find("Ore deposits") ? scene.Find("Ore deposits")->children().front() : nullptr;
   if (!worker || !ore) return nullptr;
 
-  const int blocks = (workers + 3) / 4;
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(blocks))));
-  struct Block {
-    VantorBuildingRestArea* homes[2];
-    VantorBuildingWaremine* mine;
-  };
-  std::vector<Block> made;
-  for (int b = 0; b < blocks; ++b) {
-    const float x = 1000 + static_cast<float>(b % side) * kBlock;
-    const float z = 1000 + static_cast<float>(b / side) * kBlock;
-    Block block{};
-    for (int h = 0; h < 2; ++h)
-      block.homes[h] = scene.Instantiate(*Template(TypeBuilding::RestArea), {x - 12 + 24.0f * static_cast<float>(h), 0, z - 12}, {},
-                                         manager.parentBuilding.get())
-                           .GetComponent<VantorBuildingRestArea>();
-    block.mine = scene.Instantiate(*Template(TypeBuilding::Waremine), {x, 0, z}, {}, manager.parentBuilding.get())
-                     .GetComponent<VantorBuildingWaremine>();
-    for (int d = 0; d < 3; ++d) scene.Instantiate(*ore, {x - 6 + 6.0f * static_cast<float>(d), 0, z + 10}, {});
-    made.push_back(block);
-    colony->objects += 3 + 4 + 3 + 3;  // buildings, homes, job doors, deposits
-  }
+  std::vector<bench::ColonyBlock> made = bench::PlaceBlocks(scene, manager, workers);
+  for (const bench::ColonyBlock& block : made)
+    for (int d = 0; d < 3; ++d) scene.Instantiate(*ore, block.center + Vec3{-6 + 6.0f * static_cast<float>(d), 0, 10}, {});
+  colony->objects += static_cast<int64_t>(made.size()) * (3 + 4 + 3 + 3);  // buildings, homes, job doors, deposits
   scene.Frame(ColonyRunner::kStep);  // buildings take their numbers and names
-
-  // Workers move in as a restore would bind them: home door and job door, both sides.
-  for (int w = 0; w < workers; ++w) {
-    Block& block = made[static_cast<size_t>(w / 4)];
-    const int slot = w % 4;
-    VantorDoorRestArea* home = block.homes[slot / 2]->allDoors[static_cast<size_t>(slot % 2)].get();
-    GameObject& o = scene.Instantiate(*worker, home->gameObject().Position(), {}, manager.parentWorker.get());
-    auto* agent = o.GetComponent<VantorWorker>();
-    o.SetName("worker " + std::to_string(w));
-    agent->isBackup = true;
-    home->targetWorker = Ref<VantorWorker>(agent);
-    agent->targetDoorRestArea = Ref<VantorDoorRestArea>(home);
-    if (slot < 3) {
-      VantorDoorWaremine* door = block.mine->allDoor[static_cast<size_t>(slot)].get();
-      door->SetTargetWorker(agent);
-      agent->targetJob = RefToInterface<VantorIJobDoor>(door);
-    }
-    ++colony->objects;
-  }
+  bench::MoveWorkersIn(scene, manager, made, workers);
+  colony->objects += workers;
   // Half a game minute: everyone has walked to work and the job cycles are turning.
   for (int i = 0; i < 1500; ++i) colony->runner->Step();
   return colony;

@@ -18,13 +18,17 @@ void OrvBuildingController::Start() {
       if (door->IsStarted()) AddDoor(*door);
 }
 
+namespace {
+uint64_t Key(RefId id) { return uint64_t{id.slot} << 32 | id.generation; }
+}  // namespace
+
 void OrvBuildingController::AddDoor(VantorDoorRestArea& door) {
-  Ref<VantorDoorRestArea> ref(&door);
-  if (std::find(doors_.begin(), doors_.end(), ref) == doors_.end()) doors_.push_back(ref);
+  if (listed_.insert(Key(door.refId())).second) doors_.push_back(Ref<VantorDoorRestArea>(&door));
 }
 
 void OrvBuildingController::RemoveDoor(const VantorDoorRestArea& door) {
   RefId id = door.refId();
+  if (listed_.erase(Key(id)) == 0) return;
   std::erase_if(doors_, [id](const Ref<VantorDoorRestArea>& r) { return r.id() == id; });
 }
 

@@ -7,6 +7,7 @@
 // refill walks the doors only, not the whole scene, and allocates nothing in a steady frame.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Component.h"
@@ -37,6 +38,7 @@ class OrvBuildingController : public ComponentOf<OrvBuildingController> {
 
  private:
   std::vector<Ref<VantorDoorRestArea>> doors_;  // in order of arrival
+  std::unordered_set<uint64_t> listed_;  // the same doors by reference identity, for the arrival test
 };
 
 }  // namespace vantor

@@ -13,9 +13,7 @@ namespace vantor {
 
 void VantorBuilding::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
-    Ref<VantorIBuilding> self(this);
-    if (std::find(manager->buildings.begin(), manager->buildings.end(), self) == manager->buildings.end())
-      manager->RegisterBuilding(*this);
+    if (!manager->IsRegistered(*this)) manager->RegisterBuilding(*this);
   }
   scene().navigation().Rescan();  // walkers route around the new building
   if (isBackup) return;           // the restore has set the number and the names

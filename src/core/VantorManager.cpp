@@ -193,9 +193,21 @@ int32_t VantorManager::GetNeedClassPoint(TypeConsumable kind) const {
   return r ? r->needClassPoint : 0;
 }
 
-void VantorManager::RegisterWorker(VantorWorker& w) { workers.push_back(Ref<VantorWorker>(&w)); }
-void VantorManager::UnregisterWorker(const VantorWorker& w) { EraseEntity(workers, w); }
-void VantorManager::UnregisterBuilding(const SceneEntity& b) { EraseEntity(buildings, b); }
-void VantorManager::UnregisterExtension(const SceneEntity& e) { EraseEntity(extensions, e); }
+void VantorManager::RegisterWorker(VantorWorker& w) {
+  workers.push_back(Ref<VantorWorker>(&w));
+  members_.insert(MemberKey(w));
+}
+void VantorManager::UnregisterWorker(const VantorWorker& w) {
+  EraseEntity(workers, w);
+  members_.erase(MemberKey(w));
+}
+void VantorManager::UnregisterBuilding(const SceneEntity& b) {
+  EraseEntity(buildings, b);
+  members_.erase(MemberKey(b));
+}
+void VantorManager::UnregisterExtension(const SceneEntity& e) {
+  EraseEntity(extensions, e);
+  members_.erase(MemberKey(e));
+}
 
 }  // namespace vantor

@@ -103,13 +103,18 @@ class VantorManager : public ComponentOf<VantorManager> {
   template <class T>
   void RegisterBuilding(T& building) {
     buildings.push_back(Ref<VantorIBuilding>(&building));
+    members_.insert(MemberKey(building));
   }
   void UnregisterBuilding(const SceneEntity& building);
   template <class T>
   void RegisterExtension(T& extension) {
     extensions.push_back(Ref<VantorIExtension>(&extension));
+    members_.insert(MemberKey(extension));
   }
   void UnregisterExtension(const SceneEntity& extension);
+  // Whether a worker, building or extension is in its registry, without walking it (a restored
+  // colony's thousands of members each ask on their first frame).
+  bool IsRegistered(const SceneEntity& member) const { return members_.contains(MemberKey(member)); }
 
  private:
   VantorDataConsumable* FirstRecord(TypeConsumable kind) const;
@@ -121,6 +126,12 @@ class VantorManager : public ComponentOf<VantorManager> {
   // numbers that buildings keep without having them from their own object.
   std::vector<Ref<VantorIBuilding>> restoredBuildings_;
   std::unordered_set<int32_t> keptNumbers_;
+  std::unordered_set<uint64_t> members_;  // the registries' members, by reference identity
+
+  static uint64_t MemberKey(const SceneEntity& member) {
+    const RefId id = member.refId();
+    return uint64_t{id.slot} << 32 | id.generation;
+  }
 };
 
 }  // namespace vantor

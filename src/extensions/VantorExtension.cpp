@@ -50,10 +50,7 @@ bool VantorExtension::BeginCondition(const VantorWorker& worker, TypeExtension k
 
 void VantorExtension::Start() {
   if (VantorManager* m = VantorManager::current.get()) {
-    RefId me = refId();
-    bool listed = std::any_of(m->extensions.begin(), m->extensions.end(),
-                              [me](const Ref<VantorIExtension>& e) { return e.id() == me; });
-    if (!listed) m->RegisterExtension(*this);
+    if (!m->IsRegistered(*this)) m->RegisterExtension(*this);
   }
   scene().navigation().Rescan();
   if (HasWorkingSound()) _audioWorking = Ref<AudioSource>(gameObject().GetComponent<AudioSource>());

@@ -61,10 +61,8 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
 
 void VantorWorker::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
-    // Recruitment lists a worker before its first frame, at the end: look there first.
-    bool listed = std::any_of(manager->workers.rbegin(), manager->workers.rend(),
-                              [this](const Ref<VantorWorker>& w) { return w.get() == this; });
-    if (!listed) manager->RegisterWorker(*this);
+    // Recruitment lists a worker before its first frame.
+    if (!manager->IsRegistered(*this)) manager->RegisterWorker(*this);
   }
   if (!isBackup) {
     std::string name = NameGenerator::GiveAName(scene().platform().random, NameGenerator::kMaleFirstNames, false);
