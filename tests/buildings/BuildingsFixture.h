@@ -3,6 +3,7 @@
 // run frames. Buildings are placed well away from the map's ore deposits and the coordinate center.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -25,6 +26,10 @@ class ColonyFixture {
   static constexpr float kStep = 0.02f;  // one fixed step per frame
 
   ColonyFixture() : platform(1, /*realFiles=*/true) {
+    // A data folder of this program's own and empty: a save left by another run is not restored.
+    platform.headlessDevice.dataPath = ::testing::TempDir() + "vantor-buildings-" + std::to_string(::getpid());
+    platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr);
+    platform.files->CreateDirectories(platform.headlessDevice.dataPath, nullptr);
     content = LoadGameContent(platform, VANTOR_DATA_DIR);
     colony = BuildColonyScene(scene, content);
     scene.Frame(kStep);

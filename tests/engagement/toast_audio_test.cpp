@@ -1,6 +1,7 @@
 // Sound cues and toasts on the real colony scene.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "content/ColonyScene.h"
 #include "content/GameContent.h"
@@ -17,6 +18,10 @@ namespace {
 class ColonyFixture : public ::testing::Test {
  protected:
   ColonyFixture() : platform(1, /*realFiles=*/true) {
+    // A data folder of this program's own and empty: a save left by another run is not restored.
+    platform.headlessDevice.dataPath = ::testing::TempDir() + "vantor-toasts-" + std::to_string(::getpid());
+    platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr);
+    platform.files->CreateDirectories(platform.headlessDevice.dataPath, nullptr);
     content = LoadGameContent(platform, VANTOR_DATA_DIR);
     colony = BuildColonyScene(scene, content);
     scene.Frame(0.02f);

@@ -52,7 +52,6 @@ class ChainColony : public ::testing::Test {
     ASSERT_TRUE(scenario) << error;
     actions = scenario->actions.size();
     RunnerOptions options;
-    options.saveDir = ::testing::TempDir() + "vantor-chain";
     options.seed = 7;
     runner = std::make_unique<ColonyRunner>(options);
     ASSERT_EQ(runner->error(), "");

@@ -73,7 +73,6 @@ TEST_P(RefusedAction, IsReportedAndTheRunGoesOn) {
   ASSERT_TRUE(scenario) << error;
   const size_t last = scenario->actions.size() - 1;
   RunnerOptions options;
-  options.saveDir = ::testing::TempDir() + "vantor-refusals";
   ColonyRunner runner(options);
   ASSERT_EQ(runner.error(), "");
   ScenarioRunner play(runner, std::move(*scenario));

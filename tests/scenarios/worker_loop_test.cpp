@@ -40,7 +40,6 @@ class WorkerLoop : public ::testing::Test {
     auto scenario = ParseScenario(scenarioJson, "scenario", error);
     ASSERT_TRUE(scenario) << error;
     RunnerOptions options;
-    options.saveDir = ::testing::TempDir() + "vantor-scenarios";
     options.seed = 7;
     runner = std::make_unique<ColonyRunner>(options);
     ASSERT_EQ(runner->error(), "");
