@@ -16,6 +16,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
+  if (ref.HearsContacts()) ++contactListeners_;
   components_.push_back(std::move(c));
   if (!template_) scene_->Register(ref);
 }

@@ -107,6 +107,9 @@ class GameObject : public SceneEntity {
     return ref;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether any of its components overrides a trigger-contact hook: contacts of objects that
+  // nobody on them listens to are not walked component by component.
+  bool HearsContacts() const { return contactListeners_ != 0; }
 
  private:
   friend class Scene;
@@ -119,6 +122,7 @@ class GameObject : public SceneEntity {
   std::string tag_ = "Untagged";
   int32_t instanceId_;
   bool template_;
+  uint16_t contactListeners_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;

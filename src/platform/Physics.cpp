@@ -194,7 +194,7 @@ void PhysicsWorld::BuildProxies() {
     if (body && !body->IsActiveAndEnabled()) body = nullptr;
     WorldShape s = c->GetWorldShape();
     Vec3 h = s.AabbHalf();
-    proxies_.push_back({c, s, s.center - h, s.center + h, body, c->isTrigger});
+    proxies_.push_back({c, s, s.center - h, s.center + h, body, c->isTrigger, c->refId()});
   }
 }
 
@@ -206,11 +206,11 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
       b.max.z < a.min.z)
     return;
   if (!ShapesOverlap(a.shape, b.shape)) return;
-  uint32_t sa = a.collider->refId().slot, sb = b.collider->refId().slot;
-  Collider* lo = sa < sb ? a.collider : b.collider;
-  Collider* hi = sa < sb ? b.collider : a.collider;
+  const uint32_t sa = a.id.slot, sb = b.id.slot;
+  const Proxy& lo = sa < sb ? a : b;
+  const Proxy& hi = sa < sb ? b : a;
   uint64_t key = (static_cast<uint64_t>(std::min(sa, sb)) << 32) | std::max(sa, sb);
-  found_.push_back({key, Ref<Collider>(lo), Ref<Collider>(hi)});
+  found_.push_back({key, Ref<Collider>::Known(lo.collider, lo.id), Ref<Collider>::Known(hi.collider, hi.id)});
 }
 
 void PhysicsWorld::FindContacts() {
@@ -287,6 +287,7 @@ void PhysicsWorld::FindContacts() {
 namespace {
 template <void (Component::*Hook)(Collider&)>
 void TellObject(const GameObject& o, Collider& other) {
+  if (!o.HearsContacts()) return;
   const auto& list = o.components();
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i].get();

@@ -118,6 +118,7 @@ class PhysicsWorld {
     Vec3 min, max;
     const Rigidbody* body;
     bool trigger;
+    RefId id;  // the collider's, read while building the proxy so that pair tests need not
   };
   struct Contact {
     uint64_t key;  // the two colliders' slots, lower first

@@ -63,6 +63,14 @@ class Ref {
     requires std::convertible_to<U*, T*>
   Ref(const Ref<U>& o) : ptr_(o.ptr_), id_(o.id_) {}
 
+  // For engine code that has just read the object's id: the same as Ref(p), without reading it again.
+  static Ref Known(T* p, RefId id) {
+    Ref r;
+    r.ptr_ = p;
+    r.id_ = id;
+    return r;
+  }
+
   // The object, or nullptr once it has been destroyed.
   T* get() const { return RefTable::Alive(id_) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }

@@ -93,6 +93,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
     copy->hasRoutines_ = false;
     map.Add(*c, *copy);
     copied.push_back(copy.get());
+    if (copy->HearsContacts()) ++o.contactListeners_;
     o.components_.push_back(std::move(copy));
   }
   for (const GameObject* child : original.children_) CopyTree(*child, &o, map, copied);
@@ -295,6 +296,7 @@ void Scene::FlushDestroyed() {
     for (Component* c : loose) {
       if (c->owner_->destroyed_) continue;  // freed with its object below
       auto& list = c->owner_->components_;
+      if (c->HearsContacts()) --c->owner_->contactListeners_;
       list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
     }
     for (GameObject* o : objects) {
