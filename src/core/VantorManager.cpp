@@ -198,14 +198,17 @@ void VantorManager::RegisterWorker(VantorWorker& w) {
   members_.insert(MemberKey(w));
 }
 void VantorManager::UnregisterWorker(const VantorWorker& w) {
+  if (scene().IsTearingDown()) return;  // the whole colony goes at once
   EraseEntity(workers, w);
   members_.erase(MemberKey(w));
 }
 void VantorManager::UnregisterBuilding(const SceneEntity& b) {
+  if (scene().IsTearingDown()) return;  // the whole colony goes at once
   EraseEntity(buildings, b);
   members_.erase(MemberKey(b));
 }
 void VantorManager::UnregisterExtension(const SceneEntity& e) {
+  if (scene().IsTearingDown()) return;  // the whole colony goes at once
   EraseEntity(extensions, e);
   members_.erase(MemberKey(e));
 }

@@ -102,6 +102,9 @@ class Scene {
   PhysicsWorld& physics() const { return *physics_; }
   UiSystem& ui() const { return *ui_; }
   NavigationService& navigation() const { return *navigation_; }
+  // True while the scene itself is being destroyed: every object goes at once, so registries
+  // need not take their members out one by one.
+  bool IsTearingDown() const { return tearingDown_; }
   void SetNavigation(std::unique_ptr<NavigationService> navigation);
   RoutineScheduler& routines() { return routines_; }
 
