@@ -1,6 +1,7 @@
 #include "core/VantorManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "buildings/VantorIBuilding.h"
 #include "core/VantorBuildings.h"
@@ -29,6 +30,11 @@ const VantorDataBuilding* BuildingRecord(TypeBuilding kind) {
 const VantorDataExtension* ExtensionRecord(TypeExtension kind) {
   VantorExtensions* c = VantorExtensions::current.get();
   return c ? FindFirst(c->extensions, &VantorDataExtension::typeExtension, kind) : nullptr;
+}
+
+// Amounts stop at the int32 limits instead of overflowing: a fortune never turns into a debt.
+int32_t Clamped(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 template <class T>
@@ -66,11 +72,12 @@ void VantorManager::AddResource(TypeConsumable kind, int32_t amount) {
   if (!r) return;
   // The whole amount goes in while there is any room, so one addition may pass the capacity;
   // a full storage still takes Trash, which the fixed step turns into credit.
-  if (!r->inStorage || AvailabelStorage() || kind == TypeConsumable::Trash) r->total += amount;
+  if (!r->inStorage || AvailabelStorage() || kind == TypeConsumable::Trash)
+    r->total = Clamped(static_cast<int64_t>(r->total) + amount);
 }
 
 void VantorManager::SubResource(TypeConsumable kind, int32_t amount) {
-  if (VantorDataConsumable* r = FirstRecord(kind)) r->total -= amount;
+  if (VantorDataConsumable* r = FirstRecord(kind)) r->total = Clamped(static_cast<int64_t>(r->total) - amount);
 }
 
 int32_t VantorManager::GetDataResource(TypeConsumable kind) const {

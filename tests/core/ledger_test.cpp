@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "buildings/VantorIBuilding.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorConsumables.h"
@@ -134,6 +136,17 @@ TEST_F(LedgerTest, SubtractionHasNoFloorAndUnknownKindsAreIgnored) {
   manager->AddResource(K::BlackOil, 5);  // no record of that kind
   manager->SubResource(K::BlackOil, 5);
   EXPECT_EQ(manager->GetDataResource(K::BlackOil), 0);
+}
+
+TEST_F(LedgerTest, AmountsStopAtTheInt32LimitsInsteadOfWrapping) {
+  Record(K::CloudCredit).total = std::numeric_limits<int32_t>::max() - 1;
+  manager->AddResource(K::CloudCredit, 5);
+  EXPECT_EQ(manager->GetDataResource(K::CloudCredit), std::numeric_limits<int32_t>::max());
+  Record(K::Water).total = std::numeric_limits<int32_t>::min() + 1;
+  manager->SubResource(K::Water, 5);
+  EXPECT_EQ(manager->GetDataResource(K::Water), std::numeric_limits<int32_t>::min());
+  manager->SubResource(K::Water, std::numeric_limits<int32_t>::min());  // taking a debt away
+  EXPECT_EQ(manager->GetDataResource(K::Water), 0);
 }
 
 TEST_F(LedgerTest, SetDataResourceWritesEveryRecordOfTheKindAndIgnoresTheCap) {
