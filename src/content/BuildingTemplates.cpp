@@ -106,8 +106,7 @@ GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* par
   return root;
 }
 
-// Door i of n, in front of the front wall. The door carries its own body so that it hears every
-// worker that steps in, whatever the worker's own colliders are.
+// Door i of n, in front of the front wall: a trigger volume that the workers' bodies touch.
 GameObject& DoorObject(Scene& scene, GameObject& root, int32_t i, const BuildingTemplateNumbers& n) {
   GameObject& door = scene.CreateTemplate("door" + std::to_string(i + 1), &root);
   float across = (static_cast<float>(i) - static_cast<float>(n.doors - 1) * 0.5f) * n.doorSpacing;
@@ -116,7 +115,6 @@ GameObject& DoorObject(Scene& scene, GameObject& root, int32_t i, const Building
   volume.isTrigger = true;
   volume.size = n.doorSize;
   volume.center = {0, kClearOfAreas + n.doorSize.y * 0.5f, 0};
-  door.AddComponent<Rigidbody>().isKinematic = true;
   return door;
 }
 
