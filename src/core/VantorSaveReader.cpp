@@ -28,12 +28,12 @@ using savefile::Cls;
 std::optional<std::vector<nrbf::MemberType>> TypesFor(std::string_view name, const std::vector<std::string>& members) {
   Cls cls = savefile::ClassNamed(name);
   if (cls == Cls::None) return std::nullopt;
-  const savefile::ClassSpec& spec = savefile::Spec(cls);
+  const savefile::ClassDef& def = savefile::Def(cls);
   std::vector<nrbf::MemberType> types;
   types.reserve(members.size());
   for (const auto& member : members) {
     const savefile::Member* found = nullptr;
-    for (const auto& m : spec.members)
+    for (const auto& m : def.members)
       if (m.name == member) found = &m;
     if (!found) return std::nullopt;
     nrbf::MemberType t;
@@ -112,7 +112,7 @@ class Decoder {
   // The class record `value` refers to, checked to be the record `cls`; its layout in `layout`.
   const Object* Record(const Value& value, Cls cls, uint64_t at, std::string_view member, const Layout** layout) {
     if (value.kind != Value::Kind::Object) {
-      Fail(at, member, std::string("expected ") + std::string(savefile::Spec(cls).name) + ", found nothing");
+      Fail(at, member, std::string("expected ") + std::string(savefile::Def(cls).name) + ", found nothing");
       return nullptr;
     }
     const Object& obj = doc_.objects[value.count];
@@ -143,16 +143,16 @@ class Decoder {
   }
 
   bool Lay(const nrbf::ClassInfo& info, Cls cls, Layout& layout, uint64_t at, std::string_view member) {
-    const savefile::ClassSpec& spec = savefile::Spec(cls);
-    if (savefile::ClassNamed(info.name) != cls || info.system != spec.system) {
-      std::string want = spec.system ? "a list of " + std::string(spec.name) : std::string(spec.name);
+    const savefile::ClassDef& def = savefile::Def(cls);
+    if (savefile::ClassNamed(info.name) != cls || info.system != def.system) {
+      std::string want = def.system ? "a list of " + std::string(def.name) : std::string(def.name);
       return Fail(at, member, "expected " + want + ", found class " + info.name);
     }
-    if (info.memberNames.size() != spec.members.size())
+    if (info.memberNames.size() != def.members.size())
       return Fail(at, member, "class " + info.name + " has " + std::to_string(info.memberNames.size()) +
-                                  " members, not " + std::to_string(spec.members.size()));
-    for (size_t i = 0; i < spec.members.size(); ++i) {
-      const savefile::Member& m = spec.members[i];
+                                  " members, not " + std::to_string(def.members.size()));
+    for (size_t i = 0; i < def.members.size(); ++i) {
+      const savefile::Member& m = def.members[i];
       size_t k = 0;
       while (k < info.memberNames.size() && info.memberNames[k] != m.name) ++k;
       if (k == info.memberNames.size()) return Fail(at, member, "class " + info.name + " lacks member " + std::string(m.name));
@@ -225,7 +225,7 @@ class Decoder {
       return nullptr;
     }
     const std::string& declared = doc_.arrayTypes[obj.info].className;
-    std::string_view want = savefile::Spec(element).name;
+    std::string_view want = savefile::Def(element).name;
     if (declared != want) {
       Fail(obj.offset, member, "expected an array of " + std::string(want) + ", found one of " + declared);
       return nullptr;

@@ -90,7 +90,7 @@ constexpr Member kWorker[] = {
 };
 constexpr Member kKind[] = {Int("value__")};
 
-const ClassSpec kSpecs[kClassCount] = {
+const ClassDef kClassDefs[kClassCount] = {
     {Cls::None, "", false, {}},
     {Cls::Root, "VantorSaveDataCollection", false, kRoot},
     {Cls::TaskList, "System.Int32", true, kTaskList},
@@ -109,7 +109,7 @@ constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[";
 
 }  // namespace
 
-const ClassSpec& Spec(Cls cls) { return kSpecs[static_cast<size_t>(cls)]; }
+const ClassDef& Def(Cls cls) { return kClassDefs[static_cast<size_t>(cls)]; }
 
 std::string ListName(std::string_view element, std::string_view library) {
   std::string name(kListPrefix);
@@ -131,9 +131,9 @@ std::string_view ListElement(std::string_view name) {
 
 Cls ClassNamed(std::string_view name) {
   std::string_view element = ListElement(name);
-  for (const ClassSpec& spec : kSpecs) {
-    if (spec.cls == Cls::None) continue;
-    if (spec.system ? element == spec.name : name == spec.name) return spec.cls;
+  for (const ClassDef& def : kClassDefs) {
+    if (def.cls == Cls::None) continue;
+    if (def.system ? element == def.name : name == def.name) return def.cls;
   }
   return Cls::None;
 }

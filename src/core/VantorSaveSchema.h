@@ -37,14 +37,14 @@ struct Member {
   bool array = false;    // a Class member that holds an array of `type`
 };
 
-struct ClassSpec {
+struct ClassDef {
   Cls cls;
   std::string_view name;  // lists: the element's simple name (see ListName)
   bool system;            // declared in the base library (the generic list)
   std::span<const Member> members;
 };
 
-const ClassSpec& Spec(Cls cls);
+const ClassDef& Def(Cls cls);
 
 // The stream's name of a list class: the base library's generic list over `element`, the element
 // named with its library.

@@ -155,18 +155,18 @@ class Encoder {
   // --- Class records.
   // A class's metadata after its id: name, members, their types, and the library for game classes.
   std::vector<uint8_t> Metadata(Cls cls) {
-    const savefile::ClassSpec& spec = savefile::Spec(cls);
+    const savefile::ClassDef& def = savefile::Def(cls);
     nrbf::Writer w(256);
     if (cls == Cls::TaskList)
       w.String(savefile::kTaskListName);
-    else if (spec.system)
-      w.String(savefile::ListName(spec.name, library_));
+    else if (def.system)
+      w.String(savefile::ListName(def.name, library_));
     else
-      w.String(spec.name);
-    w.I32(static_cast<int32_t>(spec.members.size()));
-    for (const auto& m : spec.members) w.String(m.name);
-    for (const auto& m : spec.members) w.U8(static_cast<uint8_t>(m.binary));
-    for (const auto& m : spec.members) {
+      w.String(def.name);
+    w.I32(static_cast<int32_t>(def.members.size()));
+    for (const auto& m : def.members) w.String(m.name);
+    for (const auto& m : def.members) w.U8(static_cast<uint8_t>(m.binary));
+    for (const auto& m : def.members) {
       switch (m.binary) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
@@ -174,17 +174,17 @@ class Encoder {
           break;
         case BinaryType::SystemClass:
           w.String(m.type == Cls::TaskList ? std::string(savefile::kTaskListName)
-                                           : savefile::ListName(savefile::Spec(m.type).name, library_));
+                                           : savefile::ListName(savefile::Def(m.type).name, library_));
           break;
         case BinaryType::Class:
-          w.String(std::string(savefile::Spec(m.type).name) + (m.array ? "[]" : ""));
+          w.String(std::string(savefile::Def(m.type).name) + (m.array ? "[]" : ""));
           w.I32(kLibraryId);
           break;
         default:
           break;
       }
     }
-    if (!spec.system) w.I32(kLibraryId);
+    if (!def.system) w.I32(kLibraryId);
     return w.Take();
   }
 
@@ -197,7 +197,7 @@ class Encoder {
       return;
     }
     first = id;
-    out_.Record(savefile::Spec(cls).system ? RecordType::SystemClassWithMembersAndTypes
+    out_.Record(savefile::Def(cls).system ? RecordType::SystemClassWithMembersAndTypes
                                            : RecordType::ClassWithMembersAndTypes);
     out_.I32(id);
     const auto& meta = metadata_[static_cast<size_t>(cls)];
@@ -357,7 +357,7 @@ class Encoder {
     out_.I32(1);
     Count(length);
     out_.U8(static_cast<uint8_t>(BinaryType::Class));
-    out_.String(savefile::Spec(element).name);
+    out_.String(savefile::Def(element).name);
     out_.I32(kLibraryId);
   }
 
