@@ -5,11 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "content/ExtensionTemplates.h"
@@ -30,20 +27,7 @@
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "CountingAllocator.h"
 
 namespace vantor {
 namespace {
@@ -189,7 +173,7 @@ class SiteColony {
 void BusySitesFrame(benchmark::State& state) {
   const auto sites = static_cast<int>(state.range(0));
   SiteColony colony(sites);
-  const uint64_t before = gAllocations.load();
+  const uint64_t before = counting::allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
     colony.Frames(1);
@@ -200,7 +184,7 @@ void BusySitesFrame(benchmark::State& state) {
   state.counters["per_site"] = benchmark::Counter(static_cast<double>(sites) * static_cast<double>(frames),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
+      static_cast<double>(counting::allocations.load() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
 }
 
 BENCHMARK(BusySitesFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -71,13 +71,13 @@ void WorkerLoopFrame(benchmark::State& state) {
     return;
   }
   const int32_t oreBefore = VantorManager::current->GetDataResource(TypeConsumable::AsdiumOre);
-  const uint64_t allocationsBefore = bench::allocations.load();
+  const uint64_t allocationsBefore = counting::allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
     colony->runner->Step();
     ++frames;
   }
-  const uint64_t allocations = bench::allocations.load() - allocationsBefore;
+  const uint64_t allocations = counting::allocations.load() - allocationsBefore;
   state.counters["objects"] = static_cast<double>(colony->objects);
   state.counters["contacts"] = static_cast<double>(colony->runner->scene().physics().ContactCount());
   state.counters["colliders"] = static_cast<double>(colony->runner->scene().physics().ColliderCount());

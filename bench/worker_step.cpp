@@ -145,13 +145,13 @@ void WorkerStep(benchmark::State& state) {
   const auto workers = static_cast<int>(state.range(0));
   const auto leg = static_cast<Leg>(state.range(1));
   std::unique_ptr<Colony> colony = MakeColony(workers, leg);
-  const uint64_t before = bench::allocations.load();
+  const uint64_t before = counting::allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
     colony->scene->Frame(0.02f);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(counting::allocations.load() - before) / static_cast<double>(frames);
   state.counters["per_worker"] = benchmark::Counter(static_cast<double>(workers) * static_cast<double>(frames),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -1,25 +1,12 @@
 // The buildings' frame runs for every building, door and work area every frame: once the colony is
 // standing it allocates nothing (site pruning, door tags, the open-door list, the center's texts).
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "buildings/BuildingsFixture.h"
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "platform/Physics.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace vantor::test {
 namespace {
@@ -37,9 +24,9 @@ TEST_F(ColonyTest, StandingBuildingsAllocateNothingFrameByFrame) {
   PlaceAs<VantorBuildingCoordinateCenter>(TypeBuilding::CoordinateCenter, Spot(6)).ShowUI();
   Frames(100);
 
-  uint64_t before = gAllocations.load();
+  uint64_t before = counting::allocations.load();
   Frames(100);
-  EXPECT_EQ(gAllocations.load() - before, 0u);
+  EXPECT_EQ(counting::allocations.load() - before, 0u);
 }
 
 }  // namespace

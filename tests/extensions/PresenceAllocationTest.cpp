@@ -2,9 +2,6 @@
 // allocates nothing (pinning, turning, the minpress's wheel, the pumpjack's machine check, growth
 // steps resuming).
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "SiteFixture.h"
 #include "extensions/OrvAsdiumOre.h"
@@ -18,17 +15,7 @@
 #include "extensions/VantorExtensionPumpjack.h"
 #include "extensions/VantorExtensionVineyard.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace vantor::test {
 namespace {
@@ -98,9 +85,9 @@ TEST_F(SiteTest, BusySitesAllocateNothingFrameByFrame) {
     if (const VantorWorker* w = o->GetComponent<VantorWorker>()) busy += w->job_Working ? 1 : 0;
   ASSERT_EQ(busy, 5u * 9u);
 
-  const uint64_t before = gAllocations.load();
+  const uint64_t before = counting::allocations.load();
   Run(20);
-  EXPECT_EQ(gAllocations.load() - before, 0u);
+  EXPECT_EQ(counting::allocations.load() - before, 0u);
 }
 
 }  // namespace

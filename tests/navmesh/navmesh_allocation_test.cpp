@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -16,17 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/navmesh/NavMeshNavigation.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace vantor {
 namespace {
@@ -69,10 +56,10 @@ TEST(Navigation, SteadyWalkingAllocatesNothing) {
   };
   for (int f = 0; f < 300; ++f) frame(f);
 
-  uint64_t before = gAllocations.load();
+  uint64_t before = counting::allocations.load();
   retargets = 0;
   for (int f = 300; f < 800; ++f) frame(f);
-  EXPECT_EQ(gAllocations.load() - before, 0u);
+  EXPECT_EQ(counting::allocations.load() - before, 0u);
   EXPECT_GT(retargets, 500) << "too few path searches to show anything";
 }
 

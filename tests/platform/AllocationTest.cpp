@@ -1,23 +1,10 @@
 // A steady frame allocates nothing: every worker, door and site steps every frame, and the
 // allocator's cost and jitter would grow with the colony.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/EngineTestFixture.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace vantor::test {
 namespace {
@@ -64,9 +51,9 @@ TEST_F(EngineTest, SteadyFrameAllocatesNothing) {
   }
   Frames(300);  // every buffer reaches its steady size
   for (Walker* w : walkers) w->entered = 0;
-  const uint64_t before = gAllocations.load();
+  const uint64_t before = counting::allocations.load();
   Frames(500);
-  EXPECT_EQ(gAllocations.load() - before, 0u);
+  EXPECT_EQ(counting::allocations.load() - before, 0u);
   int entered = 0;
   for (const Walker* w : walkers) entered += w->entered;
   EXPECT_GT(entered, 0) << "the walkers must really pass through the doors while measured";
