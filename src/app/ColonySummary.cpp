@@ -100,10 +100,10 @@ Json Building(VantorIBuilding& b) {
       lists[SiteListName(b.GetBuildingType(), i)] = names;
     }
     j["sites"] = lists;
-  } else {
+  } else if (const auto* rest = dynamic_cast<const VantorBuilding*>(&b)) {
     Json doors = Json::array();
-    for (int32_t i = 0; i < dynamic_cast<VantorBuilding&>(b).DoorCount(); ++i) {
-      const GameObject* object = dynamic_cast<VantorBuilding&>(b).DoorObjectAt(i);
+    for (int32_t i = 0; i < rest->DoorCount(); ++i) {
+      const GameObject* object = rest->DoorObjectAt(i);
       const VantorDoorRestArea* door = object ? object->GetComponent<VantorDoorRestArea>() : nullptr;
       VantorWorker* resident = door ? door->targetWorker.get() : nullptr;
       doors.push_back({{"name", NameOrNull(object)}, {"resident", NameOrNull(resident ? &resident->gameObject() : nullptr)}});
