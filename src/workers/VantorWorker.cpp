@@ -401,7 +401,7 @@ void VantorWorker::OnContact(Collider& other) {
       place->SetWorker(*this);  // the place decides whether it takes this worker
       std::optional<std::string> holder = place->GetNameWorker();
       if (holder && *holder == myName)
-        targetJobPlace = Ref<Component>(dynamic_cast<Component*>(place)).As<OrvIJobPlace>();
+        targetJobPlace = RefToInterface(place);
     }
   }
 }
