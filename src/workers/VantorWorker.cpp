@@ -1,9 +1,11 @@
 #include "workers/VantorWorker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "buildings/OrvBuildingController.h"
 #include "buildings/VantorDoorRestArea.h"
@@ -78,6 +80,9 @@ void VantorWorker::OnDestroy() {
   if (VantorManager* manager = VantorManager::current.get()) manager->UnregisterWorker(*this);
 }
 
+// A copy's parts and label are copies of this worker's, shown or hidden as these are, so what it
+// remembers of its looks holds for the copy too. Its animator is another one: the copy sets its
+// poses afresh on its first step.
 void VantorWorker::RemapRefs(CloneMap& map) {
   for (Ref<GameObject>* part : {&part_Pointer, &part_ResourceAsdiumOre, &part_ResourceCorn, &part_ResourceRoastedCorn,
                                 &part_ResourceBarrel, &part_ResourceWater, &part_RoastedCorn, &part_ForgeHammer,
@@ -108,22 +113,25 @@ void VantorWorker::Update() {
   }
 
   const VantorSettings* settings = VantorSettings::current.get();
-  if (GameObject* label = objectTextName.get()) {
-    bool shown = settings && settings->setting_ShowWorkerName;
-    label->SetActive(shown);
-    if (shown) TurnNameLabel();
+  const bool nameShown = settings && settings->setting_ShowWorkerName;
+  {
+    Step label(*this);  // the label is switched before it turns
+    Show(Look::NameLabel, nameShown);
   }
+  if (nameShown) TurnNameLabel();
 
   if (ConsumeTap(*this, _isMe))
     if (VantorIWorkerPanel* panel = VantorIWorkerPanel::current.get()) panel->ShowWorker(self);
 
+  Step step(*this);
   if (job_Working && !targetJobPlace) {
     HiddenAllPartResource();
     ResetJobStatus();
   }
 
-  VantorIJobDoor* door = targetJob.get();
-  if (!door || !door->GetDoor()) job_Finished = false;
+  const Office office = LookUpOffice();
+  if (!office.object) job_Finished = false;
+  VantorDoorRestArea* home = targetDoorRestArea.get();
 
   if (OrvIJobPlace* place = targetJobPlace.get()) {
     std::optional<std::string> holder = place->GetNameWorker();
@@ -132,7 +140,7 @@ void VantorWorker::Update() {
       HiddenAllPartResource();
       targetJobPlace.Reset();
       ResetJobStatus();
-    } else if (door && targetDoorRestArea) {
+    } else if (office.door && home) {
       if (GameObject* at = place->GetPlace()) {
         WalkTo(at->Position());
       } else {
@@ -150,7 +158,7 @@ void VantorWorker::Update() {
   ResetAnimation();
 
   if (!job_NoEnergy) {
-    FindRestArea();
+    FindRestArea(home, office);
   } else {
     targetJobPlace.Reset();  // the place is not told; it sees the worker gone by name
     HiddenAllPartResource();
@@ -159,16 +167,27 @@ void VantorWorker::Update() {
   }
 }
 
+VantorWorker::Office VantorWorker::LookUpOffice() const {
+  Office office;
+  office.door = targetJob.get();
+  if (office.door) office.object = office.door->GetDoor();
+  return office;
+}
+
 void VantorWorker::FindRestArea() {
-  VantorDoorRestArea* home = targetDoorRestArea.get();
+  Step step(*this);
+  FindRestArea(targetDoorRestArea.get(), LookUpOffice());
+}
+
+void VantorWorker::FindRestArea(VantorDoorRestArea* home, const Office& office) {
   if (!home) {
-    if (VantorIJobDoor* door = targetJob.get()) door->SetTargetWorker(nullptr);
+    if (office.door) office.door->SetTargetWorker(nullptr);
     targetJob.Reset();
     job_Ready = false;
     const OrvBuildingController* homes = OrvBuildingController::current.get();
     GameObject* open = homes && homes->TotalOpenRestArea() > 0 ? homes->GetOpenRestArea() : nullptr;
     if (open) {
-      SetAnim("isWalk", true);
+      SetAnim(Pose::Walk, true);
       WalkTo(open->Position());
     } else {
       StandStill();
@@ -176,8 +195,8 @@ void VantorWorker::FindRestArea() {
     return;
   }
   const VantorWorker* resident = home->targetWorker.get();
-  if (resident && resident->gameObject().name() == gameObject().name()) {
-    GoToOffice();
+  if (resident && (resident == this || resident->gameObject().name() == gameObject().name())) {
+    GoToOffice(home, office);
     return;
   }
   // The home door now names another worker: homeless from the next frame.
@@ -190,6 +209,11 @@ void VantorWorker::FindRestArea() {
 }
 
 void VantorWorker::GoToOffice() {
+  Step step(*this);
+  GoToOffice(targetDoorRestArea.get(), LookUpOffice());
+}
+
+void VantorWorker::GoToOffice(VantorDoorRestArea* home, const Office& office) {
   const VantorManager* manager = VantorManager::current.get();
   if (!manager || !manager->AvailabelStorage()) {
     // A full storage halts every worker where it stands.
@@ -197,38 +221,35 @@ void VantorWorker::GoToOffice() {
     StandStill();
     return;
   }
-  VantorIJobDoor* door = targetJob.get();
-  VantorDoorRestArea* home = targetDoorRestArea.get();
-  if (!door || !home) {
+  if (!office.door || !home) {
     ResetJobStatus();
     HiddenAllPartResource();
     if (home) {
       if (_inHome) {
         StandStill();
       } else {
-        SetAnim("isWalk", true);
+        SetAnim(Pose::Walk, true);
         WalkTo(home->gameObject().Position());
       }
     }
     return;
   }
   _inHome = false;
-  GameObject* office = door->GetDoor();
   if (job_Finished) {
     HiddenAllPartResource();
     ShowCarriedProduct();
-    if (office) WalkTo(office->Position());
+    if (office.object) WalkTo(office.object->Position());
     return;
   }
-  if (!office) {
+  if (!office.object) {
     targetJob.Reset();
     ResetJobStatus();
     return;
   }
   HiddenAllPartResource();
   if (!job_Ready) {
-    SetAnim("isWalk", true);
-    WalkTo(office->Position());
+    SetAnim(Pose::Walk, true);
+    WalkTo(office.object->Position());
   } else if (job_Working) {
     ShowWorkingPose();
   } else if (!_inOffice) {
@@ -238,9 +259,10 @@ void VantorWorker::GoToOffice() {
 }
 
 void VantorWorker::FindEat() {
+  Step step(*this);
   VantorDoorRestArea* home = targetDoorRestArea.get();
   if (home && !_inHome) {
-    SetAnim("isWalk", true);
+    SetAnim(Pose::Walk, true);
     WalkTo(home->gameObject().Position());
   } else {
     StandStill();
@@ -248,11 +270,11 @@ void VantorWorker::FindEat() {
 }
 
 void VantorWorker::EatAnything() {
+  Step step(*this);
   if (const VantorRecipes* recipes = VantorRecipes::current.get()) recipes->EatSomething(*this);
   currentEnergy = std::max(currentEnergy, 1);  // a worker always leaves the table able to walk
   job_NoEnergy = false;
-  VantorIJobDoor* door = targetJob.get();
-  if (GameObject* office = door ? door->GetDoor() : nullptr) {
+  if (GameObject* office = LookUpOffice().object) {
     ResetAnimation();
     ResetJobStatus();
     HiddenAllPartResource();
@@ -269,84 +291,118 @@ void VantorWorker::ResetJobStatus() {
 }
 
 void VantorWorker::ResetAnimation() {
-  for (const char* name : {"isShoot", "isWalk", "isWorking", "isFinishedWorking", "isCampfire", "isForge", "isHold"})
-    SetAnim(name, false);
+  Step step(*this);
+  poses_.Ask(static_cast<uint16_t>((1u << kPoses) - 1), false);
 }
 
 void VantorWorker::HiddenAllPartResource() {
-  for (const Ref<GameObject>* part :
-       {&part_ResourceAsdiumOre, &part_ResourceCorn, &part_ResourceRoastedCorn, &part_ResourceBarrel,
-        &part_ResourceWater, &part_RoastedCorn, &part_ForgeHammer, &part_ForgeAsdiumOre, &part_ResourceCornOil,
-        &part_ResourceBowl, &part_ResourceGrits, &part_ResourceBlackOil, &part_ResourceGrape})
-    Show(*part, false);
+  Step step(*this);
+  looks_.Ask(static_cast<uint16_t>((1u << kCarried) - 1), false);
+}
+
+// Carries out what the step asked for: only the looks and poses that differ from what was last
+// given are touched. Everything a step asks ends up as asked; the order in which a step hides and
+// then shows its items and sets its poses is not seen by anyone.
+void VantorWorker::ApplyLooks() {
+  static constexpr Ref<GameObject> VantorWorker::*kLookFields[kLooks] = {
+      &VantorWorker::part_ResourceAsdiumOre, &VantorWorker::part_ResourceCorn,
+      &VantorWorker::part_ResourceRoastedCorn, &VantorWorker::part_ResourceBarrel,
+      &VantorWorker::part_ResourceWater, &VantorWorker::part_RoastedCorn,
+      &VantorWorker::part_ForgeHammer, &VantorWorker::part_ForgeAsdiumOre,
+      &VantorWorker::part_ResourceCornOil, &VantorWorker::part_ResourceBowl,
+      &VantorWorker::part_ResourceGrits, &VantorWorker::part_ResourceBlackOil,
+      &VantorWorker::part_ResourceGrape, &VantorWorker::objectTextName};
+  static constexpr std::string_view kPoseNames[kPoses] = {"isShoot",    "isWalk",  "isWorking", "isFinishedWorking",
+                                                          "isCampfire", "isForge", "isHold"};
+  // The campfire puts the roasting cob away itself when the roast ends.
+  constexpr uint16_t kPutAwayByOthers = 1u << static_cast<int>(Look::CobOnStick);
+
+  for (uint16_t stale = looks_.Stale(kPutAwayByOthers); stale != 0; stale &= static_cast<uint16_t>(stale - 1)) {
+    const int i = std::countr_zero(stale);
+    if (GameObject* o = (this->*kLookFields[i]).get()) o->SetActive((looks_.wanted >> i) & 1u);
+  }
+  looks_.Settle();
+
+  if (anim.id() != posesOf_) {  // a new animator (the first, or one of a copy) knows none of them
+    posesOf_ = anim.id();
+    poses_.known = 0;
+  }
+  if (uint16_t stale = poses_.Stale(0)) {
+    if (Animator* a = anim.get())
+      for (; stale != 0; stale &= static_cast<uint16_t>(stale - 1)) {
+        const int i = std::countr_zero(stale);
+        a->SetBool(kPoseNames[i], (poses_.wanted >> i) & 1u);
+      }
+  }
+  poses_.Settle();
 }
 
 // --- What the worker shows.
 
 void VantorWorker::ShowCarriedProduct() {
-  const Ref<GameObject>* part = nullptr;
+  Look look;
   switch (job_TargetResource) {
-    case TypeConsumable::None: SetAnim("isWalk", true); return;
-    case TypeConsumable::AsdiumOre: part = &part_ResourceAsdiumOre; break;
-    case TypeConsumable::Corn: part = &part_ResourceCorn; break;
-    case TypeConsumable::RoastedCorn: part = &part_ResourceRoastedCorn; break;
-    case TypeConsumable::Bowl: part = &part_ResourceBowl; break;
-    case TypeConsumable::Barrel: part = &part_ResourceBarrel; break;
-    case TypeConsumable::Water: part = &part_ResourceWater; break;
-    case TypeConsumable::CornOil: part = &part_ResourceCornOil; break;
-    case TypeConsumable::BlackOil: part = &part_ResourceBlackOil; break;
-    case TypeConsumable::Grits: part = &part_ResourceGrits; break;
-    case TypeConsumable::Grape: part = &part_ResourceGrape; break;
+    case TypeConsumable::None: SetAnim(Pose::Walk, true); return;
+    case TypeConsumable::AsdiumOre: look = Look::AsdiumOre; break;
+    case TypeConsumable::Corn: look = Look::Corn; break;
+    case TypeConsumable::RoastedCorn: look = Look::RoastedCorn; break;
+    case TypeConsumable::Bowl: look = Look::Bowl; break;
+    case TypeConsumable::Barrel: look = Look::Barrel; break;
+    case TypeConsumable::Water: look = Look::Water; break;
+    case TypeConsumable::CornOil: look = Look::CornOil; break;
+    case TypeConsumable::BlackOil: look = Look::BlackOil; break;
+    case TypeConsumable::Grits: look = Look::Grits; break;
+    case TypeConsumable::Grape: look = Look::Grape; break;
     default: return;  // currencies, Trash and SolidAsdium are never carried
   }
-  SetAnim("isFinishedWorking", true);
-  Show(*part, true);
+  SetAnim(Pose::FinishedWorking, true);
+  Show(look, true);
 }
 
 void VantorWorker::ShowCarriedInput() {
-  const Ref<GameObject>* part = nullptr;
+  std::optional<Look> look;
   switch (job_TargetExtension) {
     case TypeExtension::Campfire:
-      part = job_TargetPreResource == TypeConsumable::Water  ? &part_ResourceWater
-             : job_TargetPreResource == TypeConsumable::Bowl ? &part_ResourceBowl
-                                                             : &part_ResourceCorn;
+      look = job_TargetPreResource == TypeConsumable::Water  ? Look::Water
+             : job_TargetPreResource == TypeConsumable::Bowl ? Look::Bowl
+                                                             : Look::Corn;
       break;
-    case TypeExtension::Anvil: part = &part_ResourceAsdiumOre; break;
-    case TypeExtension::Cactus: part = &part_ResourceBarrel; break;
+    case TypeExtension::Anvil: look = Look::AsdiumOre; break;
+    case TypeExtension::Cactus: look = Look::Barrel; break;
     case TypeExtension::Minpress:
-      part = job_TargetPreResource == TypeConsumable::RoastedCorn ? &part_ResourceRoastedCorn : &part_ResourceBarrel;
+      look = job_TargetPreResource == TypeConsumable::RoastedCorn ? Look::RoastedCorn : Look::Barrel;
       break;
     case TypeExtension::Pumpjack:
-      if (job_TargetPreResource == TypeConsumable::Barrel) part = &part_ResourceBarrel;
-      if (job_TargetPreResource == TypeConsumable::CornOil) part = &part_ResourceCornOil;
+      if (job_TargetPreResource == TypeConsumable::Barrel) look = Look::Barrel;
+      if (job_TargetPreResource == TypeConsumable::CornOil) look = Look::CornOil;
       break;
     default: break;  // field jobs carry nothing there
   }
-  if (!part) {
-    SetAnim("isWalk", true);
+  if (!look) {
+    SetAnim(Pose::Walk, true);
     return;
   }
-  SetAnim("isFinishedWorking", true);  // the carrying pose
-  Show(*part, true);
+  SetAnim(Pose::FinishedWorking, true);  // the carrying pose
+  Show(*look, true);
 }
 
 void VantorWorker::ShowWorkingPose() {
   switch (job_TargetExtension) {
-    case TypeExtension::Minpress: SetAnim("isHold", true); break;
+    case TypeExtension::Minpress: SetAnim(Pose::Hold, true); break;
     case TypeExtension::Anvil:
-      SetAnim("isForge", true);
-      Show(part_ForgeHammer, true);
-      Show(part_ForgeAsdiumOre, true);
+      SetAnim(Pose::Forge, true);
+      Show(Look::ForgeHammer, true);
+      Show(Look::ForgeOre, true);
       break;
     case TypeExtension::Campfire:
       if (job_TargetPlanResource == TypeConsumable::Grits) {
         ResetAnimation();  // stirring the pot has no pose of its own
       } else {
-        SetAnim("isCampfire", true);
-        Show(part_RoastedCorn, true);
+        SetAnim(Pose::Campfire, true);
+        Show(Look::CobOnStick, true);
       }
       break;
-    default: SetAnim("isWorking", true); break;
+    default: SetAnim(Pose::Working, true); break;
   }
 }
 
@@ -365,6 +421,7 @@ void VantorWorker::OnTriggerEnter(Collider& other) { OnContact(other); }
 void VantorWorker::OnTriggerStay(Collider& other) { OnContact(other); }
 
 void VantorWorker::OnContact(Collider& other) {
+  Step step(*this);
   GameObject& touched = other.gameObject();
   const std::string& myName = gameObject().name();
 
@@ -372,16 +429,17 @@ void VantorWorker::OnContact(Collider& other) {
     if (VantorDoorRestArea* door = touched.GetComponent<VantorDoorRestArea>(); door && !door->targetWorker)
       door->targetWorker = this;  // the door makes itself this worker's home on its next frame
 
-  if (VantorDoorRestArea* home = targetDoorRestArea.get(); home && touched.name() == home->gameObject().name()) {
+  // Doors are known by name: an object of the same name counts as the door itself.
+  if (VantorDoorRestArea* home = targetDoorRestArea.get();
+      home && (&touched == &home->gameObject() || touched.name() == home->gameObject().name())) {
     if (job_NoEnergy) EatAnything();
     _inHome = true;
   }
 
-  VantorIJobDoor* door = targetJob.get();
-  GameObject* office = door ? door->GetDoor() : nullptr;
+  GameObject* office = LookUpOffice().object;
   if (!office) return;
 
-  if (touched.name() == office->name()) {
+  if (&touched == office || touched.name() == office->name()) {
     _inOffice = true;
     ResetAnimation();
     HiddenAllPartResource();
@@ -407,9 +465,9 @@ void VantorWorker::OnContact(Collider& other) {
 }
 
 void VantorWorker::OnTriggerExit(Collider& other) {
-  VantorIJobDoor* door = targetJob.get();
-  GameObject* office = door ? door->GetDoor() : nullptr;
-  if (office && other.gameObject().name() == office->name()) _inOffice = false;
+  GameObject* office = LookUpOffice().object;
+  GameObject& touched = other.gameObject();
+  if (office && (&touched == office || touched.name() == office->name())) _inOffice = false;
 }
 
 // --- Small helpers.
@@ -420,14 +478,6 @@ void VantorWorker::StandStill() {
 
 void VantorWorker::WalkTo(Vec3 position) {
   if (NavAgent* a = agent.get()) a->SetDestination(position);
-}
-
-void VantorWorker::SetAnim(const char* name, bool value) {
-  if (Animator* a = anim.get()) a->SetBool(name, value);
-}
-
-void VantorWorker::Show(const Ref<GameObject>& part, bool shown) {
-  if (GameObject* o = part.get()) o->SetActive(shown);
 }
 
 }  // namespace vantor

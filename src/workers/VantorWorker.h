@@ -44,6 +44,9 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   TypeConsumable job_TargetPlanResource = TypeConsumable::None;  // product the dispatcher planned
 
   // Visuals, each shown or hidden as a whole; children of the worker's own tree, any may be empty.
+  // The worker remembers what it last showed and touches an item only when that changes: point
+  // these at their objects before its first frame and show or hide them only through it (the
+  // roasting cob, which the campfire puts away itself, it shows again while it still wants it).
   Ref<GameObject> part_Pointer;  // selection marker, shown by the worker panel
   Ref<GameObject> part_ResourceAsdiumOre;
   Ref<GameObject> part_ResourceCorn;
@@ -60,13 +63,14 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   Ref<GameObject> part_ResourceGrape;
 
   // Found on the worker's object on its first frame. Bools: "isWalk", "isWorking",
-  // "isFinishedWorking", "isCampfire", "isForge", "isHold", "isShoot".
+  // "isFinishedWorking", "isCampfire", "isForge", "isHold", "isShoot"; the worker is the only one
+  // to set them and sets only those that change.
   Ref<Animator> anim;
   Ref<NavAgent> agent;  // the worker only ever sets its destination
 
   bool _inHome = false;    // touched its own rest-area door; cleared only on the way to the office
   bool _inOffice = false;  // inside its job door's trigger volume
-  Ref<GameObject> objectTextName;  // floating name label (carries a Label)
+  Ref<GameObject> objectTextName;  // floating name label (carries a Label); remembered like the parts
   float smoothRotationTextName = 10;  // degrees per second the label may turn
   Vec3 _fixPosition;  // position after this frame's ground clamp
   bool isBackup = false;  // restored from a save: keeps its saved name
@@ -95,15 +99,77 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   void RemapRefs(CloneMap& map) override;
 
  private:
+  // The animator bools, in the order ResetAnimation clears them.
+  enum class Pose : uint8_t { Shoot, Walk, Working, FinishedWorking, Campfire, Forge, Hold };
+  static constexpr int kPoses = 7;
+  // What the worker shows on its own: the carried items and tools, in the order
+  // HiddenAllPartResource hides them, then its name label.
+  enum class Look : uint8_t {
+    AsdiumOre, Corn, RoastedCorn, Barrel, Water, CobOnStick, ForgeHammer, ForgeOre, CornOil, Bowl, Grits,
+    BlackOil, Grape, NameLabel
+  };
+  static constexpr int kCarried = 13;  // the looks before NameLabel
+  static constexpr int kLooks = 14;
+
+  // One bit per look or pose: what was last given to the object or animator (where known), and
+  // what the step in progress asks for. A step hides everything and then shows what it needs, so
+  // the asks are gathered and only the bits that end up different from the given state are set.
+  struct Bits {
+    uint16_t given = 0;
+    uint16_t known = 0;  // none at first: the first ask of each bit is always carried out
+    uint16_t wanted = 0;
+    uint16_t asked = 0;
+    void Ask(uint16_t mask, bool on) {
+      asked |= mask;
+      wanted = static_cast<uint16_t>(on ? wanted | mask : wanted & ~mask);
+    }
+    // The asked bits that must be carried out; `recheck`: bits given as on that others may turn off.
+    uint16_t Stale(uint16_t recheck) const {
+      return static_cast<uint16_t>(asked & (~known | (given ^ wanted) | (wanted & given & recheck)));
+    }
+    void Settle() {
+      given = static_cast<uint16_t>((given & ~asked) | (wanted & asked));
+      known |= asked;
+      asked = 0;
+    }
+  };
+  // Gathers the asks of one step; the outermost one carries them out when it ends.
+  class Step {
+   public:
+    explicit Step(VantorWorker& w) : w_(w) { ++w_.openSteps_; }
+    ~Step() {
+      if (--w_.openSteps_ == 0) w_.ApplyLooks();
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    VantorWorker& w_;
+  };
+  // The job door and its object, looked up once per step.
+  struct Office {
+    VantorIJobDoor* door = nullptr;
+    GameObject* object = nullptr;
+  };
+
   void OnContact(Collider& other);
+  Office LookUpOffice() const;
+  void FindRestArea(VantorDoorRestArea* home, const Office& office);
+  void GoToOffice(VantorDoorRestArea* home, const Office& office);
   void StandStill();
   void WalkTo(Vec3 position);
-  void SetAnim(const char* name, bool value);
-  static void Show(const Ref<GameObject>& part, bool shown);
+  void SetAnim(Pose pose, bool value) { poses_.Ask(static_cast<uint16_t>(1u << static_cast<int>(pose)), value); }
+  void Show(Look look, bool shown) { looks_.Ask(static_cast<uint16_t>(1u << static_cast<int>(look)), shown); }
+  void ApplyLooks();
   void ShowCarriedProduct();  // walking back with the product
   void ShowCarriedInput();    // walking to the site with its input
   void ShowWorkingPose();
   void TurnNameLabel();
+
+  Bits looks_;
+  Bits poses_;
+  RefId posesOf_;  // the animator poses_ describes; another one (or none) starts it over
+  uint8_t openSteps_ = 0;
 };
 
 }  // namespace vantor
