@@ -28,7 +28,9 @@ class Pacer : public ComponentOf<Pacer> {
   float phase = 0;
   void FixedUpdate() override {
     phase += scene().time().fixedDeltaTime;
-    gameObject().localPosition.x = baseX + 6.0f * std::sin(phase);
+    Vec3 p = gameObject().localPosition();
+    p.x = baseX + 6.0f * std::sin(phase);
+    gameObject().SetLocalPosition(p);
   }
 };
 
@@ -54,15 +56,15 @@ void TriggerBroadPhase(benchmark::State& state) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   for (int i = 0; i < n; ++i) {
     GameObject& volume = scene.CreateObject("volume");
-    volume.localPosition = {static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10};
+    volume.SetLocalPosition({static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10});
     auto& box = volume.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {2, 2, 2};
+    box.SetTrigger(true);
+    box.SetSize({2, 2, 2});
   }
   for (int i = 0; i < n / 4; ++i) {
     GameObject& walker = scene.CreateObject("walker");
     const float x = static_cast<float>((i * 4) % side) * 10 + 5;
-    walker.localPosition = {x, 0, static_cast<float>((i * 4) / side) * 10};
+    walker.SetLocalPosition({x, 0, static_cast<float>((i * 4) / side) * 10});
     walker.AddComponent<Rigidbody>();
     walker.AddComponent<SphereCollider>();
     walker.AddComponent<Pacer>().baseX = x;

@@ -78,7 +78,7 @@ class SiteColony {
   void Attach(OrvIJobPlace& place, TypeExtension kind, TypeConsumable plan) {
     GameObject& o = scene_.CreateObject("worker " + std::to_string(++workers_));
     auto& w = o.AddComponent<VantorWorker>();
-    w.enabled = false;
+    w.SetEnabled(false);
     w.job_TargetExtension = kind;
     w.job_TargetPlanResource = plan;
     w.job_Ready = true;
@@ -103,7 +103,7 @@ class SiteColony {
       }
       case 2: {
         auto& s = Place<VantorExtensionCactus>(templates_.cactus, at);
-        s.targetCactus->localScale = {0, 0, 0};
+        s.targetCactus->SetLocalScale({0, 0, 0});
         s.timePlantWorking = 0.5f;  // growth steps keep resuming
         s.timeWorking = kLong;
         Attach(s, TypeExtension::Cactus, TypeConsumable::Water);
@@ -154,7 +154,7 @@ class SiteColony {
       default: {
         auto& vines = Place<VantorExtensionVineyard>(templates_.vineyard, at);
         vines.canHarvest = true;
-        vines.fruit1->localScale = {0.8f, 0.8f, 0.8f};
+        vines.fruit1->SetLocalScale({0.8f, 0.8f, 0.8f});
         auto* grape = vines.fruit1->GetComponent<OrvGrape>();
         grape->timeWorking = wait;
         Attach(*grape, TypeExtension::Vineyard, TypeConsumable::Grape);

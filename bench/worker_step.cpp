@@ -69,12 +69,12 @@ std::unique_ptr<Colony> MakeColony(int workers, Leg leg) {
     const float x = static_cast<float>(w % 100) * 10, z = static_cast<float>(w / 100) * 10;
     if (w % 3 == 0) {
       GameObject& b = scene.CreateObject("waremine");
-      b.localPosition = {x, 0, z};
+      b.SetLocalPosition({x, 0, z});
       mine = &b.AddComponent<VantorBuildingWaremine>();
       mine->isBackup = true;
       for (int d = 0; d < 3; ++d) {
         GameObject& site = scene.CreateObject("ore");
-        site.localPosition = {x + static_cast<float>(d), 0, z + 5};
+        site.SetLocalPosition({x + static_cast<float>(d), 0, z + 5});
         site.AddComponent<OrvAsdiumOre>().energyConsume = 5;
         mine->allAsdiumOre.push_back(&site);
       }
@@ -87,7 +87,7 @@ std::unique_ptr<Colony> MakeColony(int workers, Leg leg) {
     auto& home = h.AddComponent<VantorDoorRestArea>();
 
     GameObject& o = scene.CreateObject("worker" + std::to_string(w));
-    o.localPosition = {x, 0, z - 5};
+    o.SetLocalPosition({x, 0, z - 5});
     auto& agent = o.AddComponent<NavAgent>();
     auto& anim = o.AddComponent<Animator>();
     auto& worker = o.AddComponent<VantorWorker>();
@@ -122,7 +122,7 @@ std::unique_ptr<Colony> MakeColony(int workers, Leg leg) {
     // Every deposit is held: by the worker of its door when working, by a stranger when waiting.
     GameObject& stranger = scene.CreateObject("stranger");
     auto& other = stranger.AddComponent<VantorWorker>();
-    other.enabled = false;
+    other.SetEnabled(false);
     for (const Ref<VantorWorker>& w : manager.workers) {
       VantorWorker* worker = w.get();
       if (!worker || worker == &other) continue;

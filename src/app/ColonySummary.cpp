@@ -133,7 +133,7 @@ Json Box(const GameObject& o) {
   j["position"] = Position(o);
   if (const auto* box = o.GetComponent<BoxCollider>()) {
     const Vec3 s = o.LossyScale();
-    j["size"] = Json::array({Round(box->size.x * s.x), Round(box->size.z * s.z)});
+    j["size"] = Json::array({Round(box->size().x * s.x), Round(box->size().z * s.z)});
   }
   return j;
 }

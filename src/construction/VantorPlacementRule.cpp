@@ -27,7 +27,7 @@ namespace {
 
 void CollectSolid(const GameObject& o, std::vector<const Collider*>& out) {
   for (const auto& c : o.components())
-    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && !collider->isTrigger)
+    if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && !collider->isTrigger())
       out.push_back(collider);
   for (const GameObject* child : o.children()) CollectSolid(*child, out);
 }

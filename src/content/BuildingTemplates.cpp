@@ -98,8 +98,8 @@ GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* par
   root.SetTag("Building");
   auto& body = root.AddComponent<BoxCollider>();
   float height = std::max(footprint.y - kClearOfAreas, kClearOfAreas);
-  body.size = {footprint.x, height, footprint.z};
-  body.center = {0, kClearOfAreas + height * 0.5f, 0};
+  body.SetSize({footprint.x, height, footprint.z});
+  body.SetCenter({0, kClearOfAreas + height * 0.5f, 0});
   auto& obstacle = root.AddComponent<NavObstacle>();
   obstacle.size = footprint;
   obstacle.center = {0, footprint.y * 0.5f, 0};
@@ -110,11 +110,11 @@ GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* par
 GameObject& DoorObject(Scene& scene, GameObject& root, int32_t i, const BuildingTemplateNumbers& n) {
   GameObject& door = scene.CreateTemplate("door" + std::to_string(i + 1), &root);
   float across = (static_cast<float>(i) - static_cast<float>(n.doors - 1) * 0.5f) * n.doorSpacing;
-  door.localPosition = {across, 0, n.footprint.z * 0.5f + n.doorOffset};
+  door.SetLocalPosition({across, 0, n.footprint.z * 0.5f + n.doorOffset});
   auto& volume = door.AddComponent<BoxCollider>();
-  volume.isTrigger = true;
-  volume.size = n.doorSize;
-  volume.center = {0, kClearOfAreas + n.doorSize.y * 0.5f, 0};
+  volume.SetTrigger(true);
+  volume.SetSize(n.doorSize);
+  volume.SetCenter({0, kClearOfAreas + n.doorSize.y * 0.5f, 0});
   return door;
 }
 
@@ -142,14 +142,14 @@ GameObject* JobBuilding(Scene& scene, const char* name, const BuildingTemplateNu
   GameObject& areaObject = scene.CreateTemplate("work area", &root);
   areaObject.SetTag("Player");  // sites are placed inside a building's work area
   auto& volume = areaObject.AddComponent<BoxCollider>();
-  volume.isTrigger = true;
-  volume.size = {n.workAreaSize, kWorkAreaTop - kWorkAreaBottom, n.workAreaSize};
-  volume.center = {0, (kWorkAreaTop + kWorkAreaBottom) * 0.5f, 0};
+  volume.SetTrigger(true);
+  volume.SetSize({n.workAreaSize, kWorkAreaTop - kWorkAreaBottom, n.workAreaSize});
+  volume.SetCenter({0, (kWorkAreaTop + kWorkAreaBottom) * 0.5f, 0});
   areaObject.AddComponent<Rigidbody>().isKinematic = true;
   auto& area = areaObject.AddComponent<Area>();
   area.targetBuilding = Ref<Building>(&building);
   GameObject& marker = scene.CreateTemplate("marker", &areaObject);
-  marker.localScale = {n.workAreaSize, 0.05f, n.workAreaSize};
+  marker.SetLocalScale({n.workAreaSize, 0.05f, n.workAreaSize});
   marker.SetActive(false);  // shown from the building panel
   area.marker = Ref<GameObject>(&marker);
   building.areaWorking = Ref<Area>(&area);
@@ -202,7 +202,7 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   auto& center = root.AddComponent<VantorBuildingCoordinateCenter>();
   center.workerPrice = data.workerPrice;
   GameObject& spawn = scene.CreateTemplate("spawn point", &root);
-  spawn.localPosition = {data.spawnPoint.x, 0, data.spawnPoint.y};
+  spawn.SetLocalPosition({data.spawnPoint.x, 0, data.spawnPoint.y});
   center.positionSpawn = Ref<GameObject>(&spawn);
 
   const Screen& screen = scene.platform().screen;

@@ -21,11 +21,11 @@ Vec3 OnGround(Vec2 p) { return {p.x, 0, p.y}; }
 GameObject& BuildableArea(Scene& scene, const ColonyMap& map) {
   GameObject& area = scene.CreateObject("area connected");
   area.SetTag("AreaConnected");
-  area.localPosition = OnGround(map.buildableCenter);
+  area.SetLocalPosition(OnGround(map.buildableCenter));
   auto& box = area.AddComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = {map.buildableSize.x, 10, map.buildableSize.y};
-  box.center = {0, 5, 0};
+  box.SetTrigger(true);
+  box.SetSize({map.buildableSize.x, 10, map.buildableSize.y});
+  box.SetCenter({0, 5, 0});
   area.SetActive(false);
   return area;
 }
@@ -39,8 +39,8 @@ void LayOutColonyMap(Scene& scene, const GameContent& content, ColonyScene& colo
   // The ground spans the map; walkers walk on all of it, on a navigation mesh that buildings and
   // sites cut their footprints out of.
   if (GameObject* ground = colony.ground) {
-    ground->localPosition = {map.groundSize.x / 2, 0, map.groundSize.y / 2};
-    if (auto* box = ground->GetComponent<BoxCollider>()) box->size = {map.groundSize.x, 1, map.groundSize.y};
+    ground->SetLocalPosition({map.groundSize.x / 2, 0, map.groundSize.y / 2});
+    if (auto* box = ground->GetComponent<BoxCollider>()) box->SetSize({map.groundSize.x, 1, map.groundSize.y});
     auto& surface = ground->AddComponent<NavSurface>();
     surface.size = {map.groundSize.x, 0, map.groundSize.y};
   }

@@ -129,16 +129,16 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     camera.SetTag("MainCamera");
     camera.AddComponent<Camera>();
     camera.AddComponent<CameraController>().moveSpeed = content.moveSpeedStart;
-    camera.localPosition = {200, 40, 160};
-    camera.localRotation = Quat::Euler(50, 0, 0);
+    camera.SetLocalPosition({200, 40, 160});
+    camera.SetLocalRotation(Quat::Euler(50, 0, 0));
     out.camera = &camera;
 
     GameObject& ground = scene.CreateObject("Ground");
     ground.SetTag("Ground");
     auto& box = ground.AddComponent<BoxCollider>();
-    box.size = {400, 1, 400};
-    box.center = {0, -0.5f, 0};
-    ground.localPosition = {200, 0, 200};
+    box.SetSize({400, 1, 400});
+    box.SetCenter({0, -0.5f, 0});
+    ground.SetLocalPosition({200, 0, 200});
     out.ground = &ground;
 
     // Workers: the names they draw, the template recruitment and the restore copy, and the

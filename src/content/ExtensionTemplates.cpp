@@ -35,12 +35,12 @@ class Builder {
     GameObject& root = scene_.CreateTemplate(name, parent);
     auto& body = root.AddComponent<BoxCollider>();
     const float height = n.blocksWalking ? kObstacleHeight : kFieldHeight;
-    body.size = {n.footprint.x, height, n.footprint.y};
-    body.center = {0, height / 2, 0};
+    body.SetSize({n.footprint.x, height, n.footprint.y});
+    body.SetCenter({0, height / 2, 0});
     auto& trigger = root.AddComponent<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = {n.footprint.x + 2 * n.reach, kTriggerHeight, n.footprint.y + 2 * n.reach};
-    trigger.center = {0, kTriggerHeight / 2, 0};
+    trigger.SetTrigger(true);
+    trigger.SetSize({n.footprint.x + 2 * n.reach, kTriggerHeight, n.footprint.y + 2 * n.reach});
+    trigger.SetCenter({0, kTriggerHeight / 2, 0});
     if (n.blocksWalking) {
       auto& obstacle = root.AddComponent<NavObstacle>();
       obstacle.size = {n.footprint.x, kObstacleHeight, n.footprint.y};
@@ -59,8 +59,8 @@ class Builder {
   Ref<GameObject> Part(GameObject& parent, const std::string& name, Vec3 at, Vec3 scale = {1, 1, 1},
                        bool shown = true) {
     GameObject& o = scene_.CreateTemplate(name, &parent);
-    o.localPosition = at;
-    o.localScale = scale;
+    o.SetLocalPosition(at);
+    o.SetLocalScale(scale);
     o.SetActive(shown);
     return Ref<GameObject>(&o);
   }
@@ -83,13 +83,13 @@ class Builder {
   T& FieldPlace(GameObject& field, const std::string& name, Vec3 at, int32_t seconds, const std::string& clip,
                 Vec3 scale, bool shown) {
     GameObject& o = scene_.CreateTemplate(name, &field);
-    o.localPosition = at;
-    o.localScale = scale;
+    o.SetLocalPosition(at);
+    o.SetLocalScale(scale);
     o.SetActive(shown);
     auto& trigger = o.AddComponent<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = {1.5f, kTriggerHeight, 1.5f};
-    trigger.center = {0, kTriggerHeight / 2, 0};
+    trigger.SetTrigger(true);
+    trigger.SetSize({1.5f, kTriggerHeight, 1.5f});
+    trigger.SetCenter({0, kTriggerHeight / 2, 0});
     Sound(o, clip);
     T& place = o.AddComponent<T>();
     place.timeWorking = seconds;
@@ -235,8 +235,8 @@ class Builder {
 
   GameObject& EffectWorking(GameObject* parent) {
     GameObject& effect = scene_.CreateTemplate("working effect", parent);
-    effect.localPosition = {0, 2.2f, 0};
-    effect.localScale = {0.4f, 0.4f, 0.4f};
+    effect.SetLocalPosition({0, 2.2f, 0});
+    effect.SetLocalScale({0.4f, 0.4f, 0.4f});
     return effect;
   }
 

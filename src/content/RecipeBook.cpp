@@ -143,7 +143,7 @@ std::vector<VantorRecipeData> LoadRecipeBook(const FileSystem& files, const std:
 GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& book, GameObject& interfaceRoot,
                             Vec3 position) {
   GameObject& holder = scene.CreateObject("Recipes");
-  holder.localPosition = position;
+  holder.SetLocalPosition(position);
   auto& recipes = holder.AddComponent<VantorRecipes>();
   recipes.dataItemRecipes = book;
 

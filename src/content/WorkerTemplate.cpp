@@ -99,9 +99,9 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   worker.SetTag("Player");  // a building may be placed where workers stand
   worker.AddComponent<Rigidbody>().isKinematic = true;
   auto& touch = worker.AddComponent<SphereCollider>();
-  touch.isTrigger = true;
-  touch.radius = data.touchRadius;
-  touch.center = {0, data.touchHeight, 0};
+  touch.SetTrigger(true);
+  touch.SetRadius(data.touchRadius);
+  touch.SetCenter({0, data.touchHeight, 0});
   auto& agent = worker.AddComponent<NavAgent>();
   agent.speed = data.speed;
   agent.radius = data.radius;
@@ -116,8 +116,8 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   self.agent = &agent;
 
   GameObject& body = scene.CreateTemplate("body", &worker);
-  body.localPosition = {0, data.bodySize.y * 0.5f, 0};
-  body.localScale = data.bodySize;
+  body.SetLocalPosition({0, data.bodySize.y * 0.5f, 0});
+  body.SetLocalScale(data.bodySize);
   auto& look = body.AddComponent<Image>();
   look.raycastTarget = false;  // a body, not an interface element
   auto& style = worker.AddComponent<VantorWorkerStyle>();
@@ -125,7 +125,7 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   style.myStyle = &look;
 
   GameObject& name = scene.CreateTemplate("name", &worker);
-  name.localPosition = {0, data.labelHeight, 0};
+  name.SetLocalPosition({0, data.labelHeight, 0});
   auto& text = name.AddComponent<Label>();
   text.fontSize = data.labelFontSize;
   text.align = Label::Align::Center;
@@ -134,8 +134,8 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
 
   for (size_t i = 0; i < WorkerTemplateData::kParts; ++i) {
     GameObject& part = scene.CreateTemplate(kPartFields[i].key, &worker);
-    part.localPosition = data.parts[i].offset;
-    part.localScale = data.parts[i].size;
+    part.SetLocalPosition(data.parts[i].offset);
+    part.SetLocalScale(data.parts[i].size);
     part.SetActive(false);
     self.*kPartFields[i].field = &part;
   }

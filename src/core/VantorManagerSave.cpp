@@ -183,7 +183,7 @@ void VantorManager::SaveGameData() {
     save.setting_targetQuality = settings->targetQuality;
   }
   if (const CameraController* camera = CameraController::current.get())
-    Store(save.setting_cameraPosition, camera->gameObject().localPosition);
+    Store(save.setting_cameraPosition, camera->gameObject().localPosition());
 
   save.game_classPoint = classPointExperiences;
   save.game_dailyReward = dailyReward;
@@ -314,7 +314,7 @@ void VantorManager::LoadGameData() {
     settings->targetQuality = load.setting_targetQuality;
   }
   if (CameraController* camera = CameraController::current.get())
-    if (std::optional<Vec3> at = SavedPosition(load.setting_cameraPosition)) camera->gameObject().localPosition = *at;
+    if (std::optional<Vec3> at = SavedPosition(load.setting_cameraPosition)) camera->gameObject().SetLocalPosition(*at);
 
   classPointExperiences = load.game_classPoint;
   dailyReward = load.game_dailyReward;

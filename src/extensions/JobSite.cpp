@@ -60,8 +60,8 @@ bool JobSite::Shown(const Ref<GameObject>& part) {
 void JobSite::Grow(const Ref<GameObject>& part, float step) {
   GameObject* p = part.get();
   if (!p) return;
-  float s = std::round((p->localScale.x + step) * 10000.0f) / 10000.0f;
-  p->localScale = {s, s, s};
+  float s = std::round((p->localScale().x + step) * 10000.0f) / 10000.0f;
+  p->SetLocalScale({s, s, s});
 }
 
 void JobSite::RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {

@@ -21,7 +21,7 @@ void OrvGrape::LetsWork(VantorWorker& worker) {
 Routine OrvGrape::TimeWorking() {
   co_await WaitSeconds{static_cast<float>(timeWorking)};
   if (VantorWorker* w = Worker()) {
-    gameObject().localScale = {0, 0, 0};
+    gameObject().SetLocalScale({0, 0, 0});
     JobSite::FinishJob(*w, myResource, /*keepExtension=*/true);
     JobSite::Give(myResource, 1);
   }

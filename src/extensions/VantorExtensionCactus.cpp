@@ -41,7 +41,7 @@ void VantorExtensionCactus::LetsWork() {
 
 Routine VantorExtensionCactus::TimeWorking() {
   bool left = false;
-  while (targetCactus && targetCactus->localScale.x < kRipeScale) {
+  while (targetCactus && targetCactus->localScale().x < kRipeScale) {
     co_await WaitSeconds{timePlantWorking};
     VantorWorker* w = Worker();
     if (!w) {
@@ -68,7 +68,7 @@ Routine VantorExtensionCactus::TimeWorking() {
       JobSite::FinishJob(*w, TypeConsumable::Water);
       JobSite::Show(objectPipe, false);
       JobSite::Show(objectBarrel, false);
-      if (GameObject* plant = targetCactus.get()) plant->localScale = {0, 0, 0};
+      if (GameObject* plant = targetCactus.get()) plant->SetLocalScale({0, 0, 0});
     }
   }
   StopWorking();

@@ -98,7 +98,7 @@ Routine VantorExtensionMinpress::TimeWorking() {
     HiddenAllResource();
   }
   StopWorking();
-  if (GameObject* part = objectRotation.get()) part->localRotation = Quat::Yaw(360.0f);
+  if (GameObject* part = objectRotation.get()) part->SetLocalRotation(Quat::Yaw(360.0f));
   _readyToWork = false;
   Release();
 }
@@ -107,9 +107,9 @@ void VantorExtensionMinpress::TurnStep() {
   _delayWorking -= scene().time().deltaTime;
   if (_delayWorking > 0) return;
   if (GameObject* part = objectRotation.get()) {
-    float y = part->localRotation.YawDegrees();
+    float y = part->localRotation().YawDegrees();
     if (y <= 0) y = 360.0f;
-    part->localRotation = Quat::Yaw(y - 1.0f);
+    part->SetLocalRotation(Quat::Yaw(y - 1.0f));
   }
   _delayWorking = kTurnInterval;
 }

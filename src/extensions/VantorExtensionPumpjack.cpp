@@ -28,7 +28,7 @@ void VantorExtensionPumpjack::RemapRefs(CloneMap& map) {
 void VantorExtensionPumpjack::FirstFrame() { SwitchAnimator(false); }
 
 void VantorExtensionPumpjack::SwitchAnimator(bool on) {
-  if (Animator* a = animator.get()) a->enabled = on;
+  if (Animator* a = animator.get()) a->SetEnabled(on);
 }
 
 void VantorExtensionPumpjack::MachineStep() {

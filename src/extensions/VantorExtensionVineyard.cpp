@@ -8,7 +8,7 @@ namespace {
 
 bool AtZero(const Ref<GameObject>& bunch) {
   const GameObject* g = bunch.get();
-  return !g || g->localScale == Vec3{0, 0, 0};
+  return !g || g->localScale() == Vec3{0, 0, 0};
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ bool VantorExtensionVineyard::Accepts(const VantorWorker& worker) const {
 
 void VantorExtensionVineyard::FirstFrame() {
   for (const Ref<GameObject>* f : {&fruit1, &fruit2, &fruit3})
-    if (GameObject* g = f->get()) g->localScale = {0, 0, 0};
+    if (GameObject* g = f->get()) g->SetLocalScale({0, 0, 0});
 }
 
 void VantorExtensionVineyard::MachineStep() {
@@ -58,7 +58,7 @@ void VantorExtensionVineyard::LetsWork() {
 
 Routine VantorExtensionVineyard::TimeWorking() {
   bool left = false;
-  while (fruit1 && fruit1->localScale.x < kRipeScale && !canHarvest) {
+  while (fruit1 && fruit1->localScale().x < kRipeScale && !canHarvest) {
     co_await WaitSeconds{static_cast<float>(timeWorking)};
     VantorWorker* w = Worker();
     if (!w) {
@@ -70,7 +70,7 @@ Routine VantorExtensionVineyard::TimeWorking() {
     JobSite::Grow(fruit2, kGrowthStep);
     JobSite::Grow(fruit3, kGrowthStep);
   }
-  if (!left && fruit1 && fruit1->localScale.x >= kRipeScale && !canHarvest) {
+  if (!left && fruit1 && fruit1->localScale().x >= kRipeScale && !canHarvest) {
     if (VantorWorker* w = Worker()) {
       canHarvest = true;
       JobSite::FinishJob(*w, TypeConsumable::None);

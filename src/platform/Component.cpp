@@ -8,7 +8,13 @@ namespace vantor {
 Scene& Component::scene() const { return owner_->scene(); }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->IsTemplate();
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->IsTemplate();
+}
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (owner_ && !owner_->IsTemplate() && !destroyed_) EngineEnabledChanged();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

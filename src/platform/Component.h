@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Pool.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -37,7 +38,9 @@ class Component : public SceneEntity {
 
   GameObject& gameObject() const { return *owner_; }
   Scene& scene() const;
-  bool enabled = true;
+  bool enabled() const { return enabled_; }
+  // Switching a component off does not call OnDisable; it only stops its hooks.
+  void SetEnabled(bool on);
 
   virtual void Awake() {}
   virtual void Start() {}
@@ -66,25 +69,30 @@ class Component : public SceneEntity {
   void StopAllRoutines();
 
   bool IsStarted() const { return started_; }
-  // Whether the class overrides any of the trigger-contact hooks.
-  bool HearsContacts() const { return hasTriggerHooks_; }
+  // Which of the trigger-contact hooks the class overrides.
+  enum ContactHook : uint8_t { kEnter = 1, kStay = 2, kExit = 4 };
+  bool HearsContacts() const { return contactHooks_ != 0; }
+  bool Hears(ContactHook hook) const { return (contactHooks_ & hook) != 0; }
   // Enabled and on an object that is active in the hierarchy, and not destroyed yet.
   bool IsActiveAndEnabled() const;
 
  protected:
   Component() = default;
-  Component(const Component& o) : SceneEntity(o), enabled(o.enabled) {}
+  Component(const Component& o) : SceneEntity(o), enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
 
   // Engine-side hooks for built-in components (colliders, agents, widgets): attached when the
   // component joins a live object, detached before it is freed.
   virtual void EngineAttach() {}
   virtual void EngineDetach() {}
+  // SetEnabled changed `enabled` on a live component.
+  virtual void EngineEnabledChanged() {}
 
  private:
   friend class GameObject;
   friend class Scene;
   GameObject* owner_ = nullptr;
+  bool enabled_ = true;
   bool started_ = false;
   bool destroyed_ = false;
   bool hasRoutines_ = false;
@@ -94,7 +102,7 @@ class Component : public SceneEntity {
   // do, so colliders, agents and widgets cost nothing per frame. Set by ComponentOf.
   bool hasUpdate_ = true;
   bool hasFixedUpdate_ = true;
-  bool hasTriggerHooks_ = true;
+  uint8_t contactHooks_ = kEnter | kStay | kExit;
 };
 
 // Supplies Clone() by copy construction. Base is Component or an abstract component family.
@@ -106,6 +114,9 @@ class ComponentOf : public Base {
   }
   const void* TypeKey() const override { return &kTypeKey; }
   static inline const char kTypeKey = 0;
+  // Components of one class share a pool (see Pool.h).
+  static void* operator new(std::size_t n) { return PooledNew<T>(n); }
+  static void operator delete(void* p, std::size_t n) { PooledDelete<T>(p, n); }
 
  protected:
   ComponentOf() { NoteHooks(); }
@@ -117,9 +128,10 @@ class ComponentOf : public Base {
     this->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     this->hasFixedUpdate_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     using Contact = void (Component::*)(Collider&);
-    this->hasTriggerHooks_ = !std::is_same_v<decltype(&T::OnTriggerEnter), Contact> ||
-                             !std::is_same_v<decltype(&T::OnTriggerStay), Contact> ||
-                             !std::is_same_v<decltype(&T::OnTriggerExit), Contact>;
+    this->contactHooks_ = static_cast<uint8_t>(
+        (std::is_same_v<decltype(&T::OnTriggerEnter), Contact> ? 0 : Component::kEnter) |
+        (std::is_same_v<decltype(&T::OnTriggerStay), Contact> ? 0 : Component::kStay) |
+        (std::is_same_v<decltype(&T::OnTriggerExit), Contact> ? 0 : Component::kExit));
   }
 };
 

@@ -9,16 +9,28 @@
 namespace vantor {
 
 GameObject::GameObject(Scene& scene, std::string name, int32_t instanceId, bool isTemplate)
-    : scene_(&scene), name_(std::move(name)), instanceId_(instanceId), template_(isTemplate) {}
+    : template_(isTemplate), scene_(&scene), name_(std::move(name)), instanceId_(instanceId) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
-  if (ref.HearsContacts()) ++contactListeners_;
   components_.push_back(std::move(c));
+  NoteComponents();
   if (!template_) scene_->Register(ref);
+}
+
+void GameObject::NoteComponents() {
+  enterListeners_ = stayListeners_ = exitListeners_ = colliders_ = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    const uint64_t bit = i < 64 ? uint64_t{1} << i : ~uint64_t{0};
+    const Component& c = *components_[i];
+    if (c.Hears(Component::kEnter)) enterListeners_ |= bit;
+    if (c.Hears(Component::kStay)) stayListeners_ |= bit;
+    if (c.Hears(Component::kExit)) exitListeners_ |= bit;
+    if (ComponentCast<Collider>(components_[i].get())) colliders_ |= bit;
+  }
 }
 
 void GameObject::SetActive(bool active) {
@@ -32,8 +44,9 @@ void GameObject::RefreshActive(bool parentActive) {
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     if (!template_) {
+      if (hasCollider_ || hasBody_) scene_->physics().ActivityChanged(*this);
       for (auto& c : components_) {
-        if (!c->enabled) continue;
+        if (!c->enabled()) continue;
         if (now) {
           c->OnEnable();
         } else {
@@ -47,16 +60,16 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 GameObject::Pose GameObject::WorldPose() const {
-  if (!parent_) return {localPosition, localRotation, localScale};
+  if (!parent_) return {localPosition_, localRotation_, localScale_};
   const Pose p = parent_->WorldPose();
-  return {p.rotation * localPosition.Scale(p.scale) + p.position, p.rotation * localRotation, p.scale.Scale(localScale)};
+  return {p.rotation * localPosition_.Scale(p.scale) + p.position, p.rotation * localRotation_, p.scale.Scale(localScale_)};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? WorldPose().position : localPosition; }
+Vec3 GameObject::Position() const { return parent_ ? WorldPose().position : localPosition_; }
 
-Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale().Scale(localScale) : localScale; }
+Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale().Scale(localScale_) : localScale_; }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldPose().TransformPoint(local); }
 
@@ -66,10 +79,17 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   return {s.x != 0 ? l.x / s.x : 0, s.y != 0 ? l.y / s.y : 0, s.z != 0 ? l.z / s.z : 0};
 }
 
-void GameObject::SetPosition(Vec3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void GameObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-void GameObject::SetRotation(Quat world) {
-  localRotation = parent_ ? parent_->Rotation().Inverse() * world : world;
+void GameObject::SetRotation(Quat world) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * world : world); }
+
+void GameObject::NoteMoved() {
+  if (!template_) scene_->physics().Moved(*this);
+}
+
+void GameObject::NoteCollider() {
+  hasCollider_ = true;
+  for (GameObject* o = parent_; o && !o->colliderBelow_; o = o->parent_) o->colliderBelow_ = true;
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
@@ -82,10 +102,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (hasCollider_ || colliderBelow_)
+    for (GameObject* o = parent_; o && !o->colliderBelow_; o = o->parent_) o->colliderBelow_ = true;
   if (keepWorldPose) {
     SetPosition(pos);
     SetRotation(rot);
   }
+  PoseChanged();  // a new parent moves everything below, even where the world pose was kept
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
   scene_->physics().BodiesChanged();
 }

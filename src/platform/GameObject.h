@@ -19,6 +19,8 @@ class GameObject : public SceneEntity {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject() override;
+  static void* operator new(std::size_t n) { return PooledNew<GameObject>(n); }
+  static void operator delete(void* p, std::size_t n) { PooledDelete<GameObject>(p, n); }
 
   Scene& scene() const { return *scene_; }
   // Unique in the scene for the object's life; copies made from a template get new numbers.
@@ -37,10 +39,26 @@ class GameObject : public SceneEntity {
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
 
-  // Transform. Local values are relative to the parent; world values compose the chain.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  // Transform. Local values are relative to the parent; world values compose the chain. Every
+  // change goes through a setter, so that the contact search hears of colliders that moved.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    PoseChanged();
+  }
+  void SetLocalRotation(Quat r) {
+    if (r == localRotation_) return;
+    localRotation_ = r;
+    PoseChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    PoseChanged();
+  }
   // Position, rotation and scale in the world, found in one walk up the parents.
   struct Pose {
     Vec3 position;
@@ -107,28 +125,51 @@ class GameObject : public SceneEntity {
     return ref;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  // Whether any of its components overrides a trigger-contact hook: contacts of objects that
-  // nobody on them listens to are not walked component by component.
-  bool HearsContacts() const { return contactListeners_ != 0; }
+  // Which of its components override a contact hook (bit i: components()[i]), so that a contact
+  // reaches its listeners without looking at the others. All bits are set past 64 components.
+  uint64_t ListenersOf(Component::ContactHook hook) const {
+    return hook == Component::kEnter ? enterListeners_ : hook == Component::kStay ? stayListeners_ : exitListeners_;
+  }
 
  private:
   friend class Scene;
   GameObject(Scene& scene, std::string name, int32_t instanceId, bool isTemplate);
+  friend class PhysicsWorld;
+  friend class Rigidbody;
   void Attach(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
+  // After the component list changed.
+  void NoteComponents();
+  // The object (and so everything below it) moved: colliders on it or below need new shapes.
+  void PoseChanged() {
+    if (hasCollider_ || colliderBelow_) NoteMoved();
+  }
+  void NoteMoved();
+  // A collider joined this object: its ancestors learn that moving them moves a collider.
+  void NoteCollider();
 
-  Scene* scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int32_t instanceId_;
-  bool template_;
-  uint16_t contactListeners_ = 0;
+  // What every frame reads first: the pose, the flags and the parent, in the object's first line.
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool template_;
+  // Whether a collider was ever attached to this object, or to one below it (never cleared: at
+  // worst a move walks a branch that lost its colliders).
+  bool hasCollider_ = false;
+  bool colliderBelow_ = false;
+  bool hasBody_ = false;  // a Rigidbody was ever attached
   GameObject* parent_ = nullptr;
+  Scene* scene_;
+  std::string name_;
+  int32_t instanceId_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t enterListeners_ = 0, stayListeners_ = 0, exitListeners_ = 0;
+  uint64_t colliders_ = 0;  // bit i: components()[i] is a collider
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace vantor

@@ -26,8 +26,8 @@ WorldShape BoxCollider::GetWorldShape() const {
   const Vec3 s = pose.scale;
   WorldShape w;
   w.kind = WorldShape::Kind::Box;
-  w.center = pose.TransformPoint(center);
-  w.halfExtents = {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+  w.center = pose.TransformPoint(center());
+  w.halfExtents = {std::fabs(size_.x * s.x) * 0.5f, std::fabs(size_.y * s.y) * 0.5f, std::fabs(size_.z * s.z) * 0.5f};
   w.axes[0] = r * Vec3{1, 0, 0};
   w.axes[1] = r * Vec3{0, 1, 0};
   w.axes[2] = r * Vec3{0, 0, 1};
@@ -39,8 +39,8 @@ WorldShape SphereCollider::GetWorldShape() const {
   const Vec3 s = pose.scale;
   WorldShape w;
   w.kind = WorldShape::Kind::Sphere;
-  w.center = pose.TransformPoint(center);
-  w.radius = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  w.center = pose.TransformPoint(center());
+  w.radius = radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
   return w;
 }
 
@@ -143,174 +143,352 @@ std::optional<float> RayHitDistance(const Ray& ray, const WorldShape& shape) {
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
-void Rigidbody::EngineAttach() { scene().physics().BodiesChanged(); }
+void Rigidbody::EngineAttach() {
+  gameObject().hasBody_ = true;
+  scene().physics().BodiesChanged();
+}
 void Rigidbody::EngineDetach() { scene().physics().BodiesChanged(); }
+void Rigidbody::EngineEnabledChanged() { scene().physics().BodiesChanged(); }
 void Collider::EngineAttach() { scene().physics().Add(*this); }
 void Collider::EngineDetach() { scene().physics().Remove(*this); }
+void Collider::EngineEnabledChanged() { scene().physics().Changed(*this); }
+
+void Collider::Reshaped() {
+  if (physicsIndex_ != UINT32_MAX) scene().physics().Changed(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  Reshaped();
+}
+
+void Collider::SetCenter(Vec3 c) {
+  if (c == center_) return;
+  center_ = c;
+  Reshaped();
+}
+
+void BoxCollider::SetSize(Vec3 size) {
+  if (size == size_) return;
+  size_ = size;
+  Reshaped();
+}
+
+void SphereCollider::SetRadius(float radius) {
+  if (radius == radius_) return;
+  radius_ = radius;
+  Reshaped();
+}
 
 // --- world
 
 PhysicsWorld::PhysicsWorld(float cellSize) : cellSize_(cellSize > 0 ? cellSize : 8.0f) {}
 
 void PhysicsWorld::Add(Collider& c) {
-  c.physicsIndex_ = static_cast<uint32_t>(colliders_.size());
-  colliders_.push_back(&c);
-  // A body added later (even in the same copy of a template) marks every collider for a look.
-  if (!bodiesDirty_) bodies_.push_back(c.attachedRigidbody());
+  uint32_t r;
+  if (!free_.empty()) {
+    r = free_.back();
+    free_.pop_back();
+  } else {
+    r = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+    shapes_.emplace_back();
+    changedAt_.push_back(0);
+  }
+  Record& rec = records_[r];
+  rec = Record{};
+  rec.collider = &c;
+  rec.object = &c.gameObject();
+  rec.id = c.refId();
+  rec.attached = bodiesDirty_ ? nullptr : c.attachedRigidbody();
+  c.physicsIndex_ = r;
+  c.gameObject().NoteCollider();
+  ++live_;
+  MarkDirty(r);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
-  uint32_t i = c.physicsIndex_;
-  if (i >= colliders_.size() || colliders_[i] != &c) return;
-  // Contacts are reported in the order of their keys, so the colliders' own order may change.
-  colliders_[i] = colliders_.back();
-  colliders_[i]->physicsIndex_ = i;
-  colliders_.pop_back();
+  const uint32_t r = c.physicsIndex_;
+  if (r >= records_.size() || records_[r].collider != &c) return;
+  Unlist(r);
+  Record& rec = records_[r];
+  rec.collider = nullptr;
+  rec.attached = nullptr;
+  rec.active = false;
   c.physicsIndex_ = UINT32_MAX;
-  if (!bodiesDirty_) {
-    bodies_[i] = bodies_.back();
-    bodies_.pop_back();
+  --live_;
+  // Last step's contacts may still name the record: it is reused only after the next step.
+  MarkDirty(r);
+  freeing_.push_back(r);
+}
+
+void PhysicsWorld::MarkDirty(uint32_t r) {
+  Record& rec = records_[r];
+  if (rec.dirty) return;
+  rec.dirty = true;
+  dirty_.push_back(r);
+}
+
+void PhysicsWorld::Changed(const Collider& c) {
+  if (c.physicsIndex_ < records_.size() && records_[c.physicsIndex_].collider == &c) MarkDirty(c.physicsIndex_);
+}
+
+void PhysicsWorld::MarkObject(const GameObject& o) {
+  const auto& list = o.components();
+  for (uint64_t m = o.colliders_; m; m &= m - 1) {
+    const auto i = static_cast<size_t>(__builtin_ctzll(m));
+    if (i >= list.size()) break;
+    if (auto* c = ComponentCast<Collider>(list[i].get())) Changed(*c);
+    if (i == 63)  // past 64 components every one is looked at
+      for (size_t k = 64; k < list.size(); ++k)
+        if (auto* more = ComponentCast<Collider>(list[k].get())) Changed(*more);
   }
 }
 
+void PhysicsWorld::Moved(const GameObject& o) {
+  if (o.hasCollider_) MarkObject(o);
+  if (o.colliderBelow_)
+    for (const GameObject* child : o.children())
+      if (child->hasCollider_ || child->colliderBelow_) Moved(*child);
+}
+
+void PhysicsWorld::ActivityChanged(const GameObject& o) {
+  if (o.hasBody_) BodiesChanged();
+  if (o.hasCollider_) MarkObject(o);
+}
+
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
-  if (bodiesDirty_ || c.physicsIndex_ >= bodies_.size() || colliders_[c.physicsIndex_] != &c) return c.attachedRigidbody();
-  return bodies_[c.physicsIndex_];
+  if (bodiesDirty_ || c.physicsIndex_ >= records_.size() || records_[c.physicsIndex_].collider != &c)
+    return c.attachedRigidbody();
+  return records_[c.physicsIndex_].attached;
 }
 
 int32_t PhysicsWorld::Cell(float v) const { return static_cast<int32_t>(std::floor(v / cellSize_)); }
 
-void PhysicsWorld::BuildProxies() {
-  if (bodiesDirty_) {
-    bodies_.resize(colliders_.size());
-    for (size_t i = 0; i < colliders_.size(); ++i) bodies_[i] = colliders_[i]->attachedRigidbody();
-    bodiesDirty_ = false;
-  }
-  proxies_.clear();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i];
-    if (!c->IsActiveAndEnabled()) continue;
-    const Rigidbody* body = bodies_[i];
-    if (body && !body->IsActiveAndEnabled()) body = nullptr;
-    WorldShape s = c->GetWorldShape();
-    Vec3 h = s.AabbHalf();
-    proxies_.push_back({c, s, s.center - h, s.center + h, body, c->isTrigger, c->refId()});
+namespace {
+uint64_t CellKey(int32_t x, int32_t z) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+size_t CellHash(uint64_t key) {
+  uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+const std::vector<uint32_t>* PhysicsWorld::FindCell(int32_t x, int32_t z) const {
+  if (cells_.empty()) return nullptr;
+  const uint64_t key = CellKey(x, z);
+  const size_t mask = cells_.size() - 1;
+  for (size_t i = CellHash(key) & mask;; i = (i + 1) & mask) {
+    const GridCell& cell = cells_[i];
+    if (!cell.used) return nullptr;
+    if (cell.key == key) return &cell.list;
   }
 }
 
+std::vector<uint32_t>& PhysicsWorld::CellList(int32_t x, int32_t z) {
+  // Cells are never taken out again (an empty list stays), so probing never meets a hole.
+  if ((cellsUsed_ + 1) * 2 > cells_.size()) {
+    std::vector<GridCell> old;
+    old.swap(cells_);
+    cells_.resize(std::max<size_t>(64, old.size() * 2));
+    const size_t mask = cells_.size() - 1;
+    for (GridCell& cell : old) {
+      if (!cell.used) continue;
+      size_t i = CellHash(cell.key) & mask;
+      while (cells_[i].used) i = (i + 1) & mask;
+      cells_[i] = std::move(cell);
+    }
+  }
+  const uint64_t key = CellKey(x, z);
+  const size_t mask = cells_.size() - 1;
+  size_t i = CellHash(key) & mask;
+  for (; cells_[i].used; i = (i + 1) & mask)
+    if (cells_[i].key == key) return cells_[i].list;
+  cells_[i].used = true;
+  cells_[i].key = key;
+  ++cellsUsed_;
+  return cells_[i].list;
+}
+
+void PhysicsWorld::Unlist(uint32_t r) {
+  Record& rec = records_[r];
+  if (rec.large) {
+    if (auto it = std::find(large_.begin(), large_.end(), r); it != large_.end()) large_.erase(it);
+    rec.large = false;
+  }
+  if (!rec.inGrid) return;
+  for (int32_t x = rec.x0; x <= rec.x1; ++x)
+    for (int32_t z = rec.z0; z <= rec.z1; ++z) {
+      std::vector<uint32_t>& list = CellList(x, z);
+      if (auto it = std::find(list.begin(), list.end(), r); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+      }
+    }
+  rec.inGrid = false;
+}
+
+void PhysicsWorld::List(uint32_t r) {
+  // Colliders spanning many cells (the ground, a wide area) are tested against every collider instead.
+  constexpr int64_t kMaxCells = 16;
+  Record& rec = records_[r];
+  const int32_t x0 = Cell(rec.min.x), x1 = Cell(rec.max.x), z0 = Cell(rec.min.z), z1 = Cell(rec.max.z);
+  const bool large = static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
+  if (large) {
+    if (rec.inGrid) Unlist(r);
+    if (!rec.large) {
+      // Kept in record order, so that the pairs a large collider takes part in are found in a fixed order.
+      large_.insert(std::lower_bound(large_.begin(), large_.end(), r), r);
+      rec.large = true;
+    }
+    return;
+  }
+  if (rec.large) Unlist(r);
+  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) return;  // same cells
+  if (rec.inGrid) Unlist(r);
+  for (int32_t x = x0; x <= x1; ++x)
+    for (int32_t z = z0; z <= z1; ++z) CellList(x, z).push_back(r);
+  rec.x0 = x0;
+  rec.x1 = x1;
+  rec.z0 = z0;
+  rec.z1 = z1;
+  rec.inGrid = true;
+}
+
+void PhysicsWorld::Refresh(uint32_t r) {
+  Record& rec = records_[r];
+  rec.dirty = false;
+  changedAt_[r] = step_;
+  Collider* c = rec.collider;
+  rec.active = c && c->IsActiveAndEnabled();
+  if (!rec.active) {
+    Unlist(r);
+    return;
+  }
+  const Rigidbody* body = rec.attached;
+  rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
+  rec.bodyObject = body && &body->gameObject() != rec.object ? &body->gameObject() : nullptr;
+  rec.trigger = c->isTrigger();
+  const WorldShape shape = c->GetWorldShape();
+  const Vec3 h = shape.AabbHalf();
+  shapes_[r] = shape;
+  rec.min = shape.center - h;
+  rec.max = shape.center + h;
+  List(r);
+}
+
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
-  const Proxy& a = proxies_[i];
-  const Proxy& b = proxies_[j];
+  const Record& a = records_[i];
+  const Record& b = records_[j];
   if (!(a.trigger || b.trigger) || !(a.body || b.body) || (a.body && a.body == b.body)) return;
   if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y || a.max.z < b.min.z ||
       b.max.z < a.min.z)
     return;
-  if (!ShapesOverlap(a.shape, b.shape)) return;
-  const uint32_t sa = a.id.slot, sb = b.id.slot;
-  const Proxy& lo = sa < sb ? a : b;
-  const Proxy& hi = sa < sb ? b : a;
-  uint64_t key = (static_cast<uint64_t>(std::min(sa, sb)) << 32) | std::max(sa, sb);
-  found_.push_back({key, Ref<Collider>::Known(lo.collider, lo.id), Ref<Collider>::Known(hi.collider, hi.id)});
+  if (!ShapesOverlap(shapes_[i], shapes_[j])) return;
+  const bool aLow = a.id.slot < b.id.slot;
+  const Record& lo = aLow ? a : b;
+  const Record& hi = aLow ? b : a;
+  const uint64_t key = (static_cast<uint64_t>(lo.id.slot) << 32) | hi.id.slot;
+  fresh_.push_back({key, Ref<Collider>::Known(lo.collider, lo.id), Ref<Collider>::Known(hi.collider, hi.id),
+                    aLow ? i : j, aLow ? j : i});
 }
 
 void PhysicsWorld::FindContacts() {
-  found_.clear();
-  entries_.clear();
-  large_.clear();
-  // Colliders spanning many cells (the ground, a wide area) are tested against every body instead.
-  const int64_t kMaxCells = 16;
-  for (uint32_t i = 0; i < proxies_.size(); ++i) {
-    const Proxy& p = proxies_[i];
-    int32_t x0 = Cell(p.min.x), x1 = Cell(p.max.x), z0 = Cell(p.min.z), z1 = Cell(p.max.z);
-    if (static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) {
-      large_.push_back(i);
+  fresh_.clear();
+
+  // Pairs with a changed collider are tested again. A pair of two changed colliders is tested
+  // from the lower record only.
+  for (uint32_t r : changed_) {
+    const Record& rec = records_[r];
+    if (!rec.active) continue;
+    if (rec.large) {
+      for (uint32_t j = 0; j < records_.size(); ++j) {
+        const Record& other = records_[j];
+        if (j == r || !other.active) continue;
+        if (other.large && changedAt_[j] == step_ && j < r) continue;
+        TestPair(r, j);
+      }
       continue;
     }
-    for (int32_t x = x0; x <= x1; ++x)
-      for (int32_t z = z0; z <= z1; ++z) entries_.push_back({x, z, i, p.body != nullptr, p.trigger, p.body, p.min, p.max});
-  }
-
-  // Counting sort of the entries into hashed buckets.
-  size_t buckets = 16;
-  while (buckets < entries_.size() * 2) buckets <<= 1;
-  bucketStart_.assign(buckets + 1, 0);
-  auto bucketOf = [buckets](const Entry& e) {
-    uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(e.cx)) * 0x9E3779B1u ^
-                 static_cast<uint64_t>(static_cast<uint32_t>(e.cz)) * 0x85EBCA77u;
-    return static_cast<size_t>((h ^ (h >> 15)) & (buckets - 1));
-  };
-  for (const Entry& e : entries_) ++bucketStart_[bucketOf(e) + 1];
-  for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  sorted_.resize(entries_.size());
-  {
-    // bucketStart_[b] is advanced while filling, then restored from the next bucket's start.
-    for (const Entry& e : entries_) sorted_[bucketStart_[bucketOf(e)]++] = e;
-    for (size_t b = buckets; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
-    bucketStart_[0] = 0;
-  }
-
-  for (size_t b = 0; b < buckets; ++b) {
-    uint32_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-    for (uint32_t m = begin; m < end; ++m) {
-      const Entry& em = sorted_[m];
-      if (!em.body) continue;  // every pair has a body on one side: start from it
-      for (uint32_t n = begin; n < end; ++n) {
-        if (n == m) continue;
-        const Entry& en = sorted_[n];
-        if (en.cx != em.cx || en.cz != em.cz) continue;  // another cell in the same bucket
-        if (en.body && en.proxy < em.proxy) continue;  // body pairs are tested from the lower index
-        if (!(em.trigger || en.trigger) || em.bodyOf == en.bodyOf) continue;  // no contact possible
-        if (em.max.x < en.min.x || en.max.x < em.min.x || em.max.z < en.min.z || en.max.z < em.min.z ||
-            em.max.y < en.min.y || en.max.y < em.min.y)
-          continue;
-        // A pair sharing several cells is tested only in the cell holding its overlap's corner.
-        int32_t ox = Cell(std::max(em.min.x, en.min.x)), oz = Cell(std::max(em.min.z, en.min.z));
-        if (ox != em.cx || oz != em.cz) continue;
-        TestPair(em.proxy, en.proxy);
+    for (int32_t x = rec.x0; x <= rec.x1; ++x)
+      for (int32_t z = rec.z0; z <= rec.z1; ++z) {
+        const std::vector<uint32_t>* list = FindCell(x, z);
+        if (!list) continue;
+        for (uint32_t j : *list) {
+          if (j == r) continue;
+          const Record& other = records_[j];
+          if (changedAt_[j] == step_ && j < r) continue;
+          if (!(rec.trigger || other.trigger) || !(rec.body || other.body) || rec.body == other.body) continue;
+          if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
+              other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)
+            continue;
+          // A pair sharing several cells is tested only in the cell holding its overlap's corner.
+          if (Cell(std::max(rec.min.x, other.min.x)) != x || Cell(std::max(rec.min.z, other.min.z)) != z) continue;
+          TestPair(r, j);
+        }
       }
+    for (uint32_t j : large_) {
+      if (changedAt_[j] == step_) continue;  // the large one's own scan tests the pair
+      TestPair(r, j);
     }
   }
-  for (uint32_t l : large_) {
-    for (uint32_t i = 0; i < proxies_.size(); ++i) {
-      if (i == l) continue;
-      bool otherLarge = std::binary_search(large_.begin(), large_.end(), i);
-      if (otherLarge && i < l) continue;  // tested when the loop reaches the other one
-      if (!proxies_[i].body && !proxies_[l].body) continue;
-      TestPair(l, i);
-    }
+  auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
+  std::sort(fresh_.begin(), fresh_.end(), byKey);
+  fresh_.erase(std::unique(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key == b.key; }),
+               fresh_.end());
+  // A contact neither of whose colliders changed still stands (same shapes, same switches);
+  // merged in key order with the pairs just tested.
+  found_.clear();
+  size_t f = 0;
+  for (const Contact& k : contacts_) {
+    if (changedAt_[k.ra] == step_ || changedAt_[k.rb] == step_) continue;
+    while (f < fresh_.size() && fresh_[f].key < k.key) found_.push_back(fresh_[f++]);
+    found_.push_back(k);
   }
-  std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
-  found_.erase(std::unique(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key == b.key; }),
-               found_.end());
+  found_.insert(found_.end(), fresh_.begin() + static_cast<std::ptrdiff_t>(f), fresh_.end());
 }
 
 namespace {
-template <void (Component::*Hook)(Collider&)>
+template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
 void TellObject(const GameObject& o, Collider& other) {
-  if (!o.HearsContacts()) return;
   const auto& list = o.components();
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (uint64_t m = o.ListenersOf(Kind); m; m &= m - 1) {
+    const auto i = static_cast<size_t>(__builtin_ctzll(m));
+    if (i >= list.size()) break;  // a hook removed components
     Component* c = list[i].get();
-    if (c->HearsContacts() && c->IsStarted() && c->IsActiveAndEnabled()) (c->*Hook)(other);
+    if (c->Hears(Kind) && c->IsStarted() && c->IsActiveAndEnabled()) (c->*Hook)(other);
+    if (i == 63)  // past 64 components every one is asked
+      for (size_t k = 64; k < list.size(); ++k) {
+        Component* more = list[k].get();
+        if (more->Hears(Kind) && more->IsStarted() && more->IsActiveAndEnabled()) (more->*Hook)(other);
+      }
   }
 }
 }  // namespace
 
-template <void (Component::*Hook)(Collider&)>
-void PhysicsWorld::Tell(Collider& self, Collider& other) const {
-  GameObject& o = self.gameObject();
-  TellObject<Hook>(o, other);
+template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
+void PhysicsWorld::Tell(uint32_t record, Collider& self, Collider& other) const {
+  const Record& rec = records_[record];
+  if (rec.collider != &self) {  // not this collider's record any more: ask the collider itself
+    TellObject<Hook, Kind>(self.gameObject(), other);
+    if (Rigidbody* body = BodyOf(self); body && &body->gameObject() != &self.gameObject())
+      TellObject<Hook, Kind>(body->gameObject(), other);
+    return;
+  }
+  TellObject<Hook, Kind>(*rec.object, other);
   // The body's object hears of its child colliders' contacts too.
-  if (Rigidbody* body = BodyOf(self); body && &body->gameObject() != &o) TellObject<Hook>(body->gameObject(), other);
+  if (rec.bodyObject) TellObject<Hook, Kind>(*rec.bodyObject, other);
 }
 
-template <void (Component::*Hook)(Collider&)>
-void PhysicsWorld::TellBoth(const Ref<Collider>& a, const Ref<Collider>& b) const {
-  Collider* ca = a.get();
-  Collider* cb = b.get();
+template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
+void PhysicsWorld::TellBoth(const Contact& k) const {
+  Collider* ca = k.a.get();
+  Collider* cb = k.b.get();
   if (!ca || !cb) return;
-  Tell<Hook>(*ca, *cb);
-  Tell<Hook>(*cb, *ca);
+  Tell<Hook, Kind>(k.ra, *ca, *cb);
+  Tell<Hook, Kind>(k.rb, *cb, *ca);
 }
 
 void PhysicsWorld::Report() {
@@ -345,27 +523,49 @@ void PhysicsWorld::Report() {
   contacts_.swap(found_);
   for (const Event& e : events) {
     if (e.kind == 2) {
-      TellBoth<&Component::OnTriggerExit>(ended[e.index].a, ended[e.index].b);
+      TellBoth<&Component::OnTriggerExit, Component::kExit>(ended[e.index]);
     } else {
       const Contact c = contacts_[e.index];
       if (e.kind == 0)
-        TellBoth<&Component::OnTriggerEnter>(c.a, c.b);
+        TellBoth<&Component::OnTriggerEnter, Component::kEnter>(c);
       else
-        TellBoth<&Component::OnTriggerStay>(c.a, c.b);
+        TellBoth<&Component::OnTriggerStay, Component::kStay>(c);
     }
   }
 }
 
 void PhysicsWorld::Step() {
-  BuildProxies();
+  ++step_;
+  // Records freed before the last step are no longer named by any contact.
+  if (!freeing_.empty()) {
+    free_.insert(free_.end(), freeing_.begin(), freeing_.end());
+    freeing_.clear();
+  }
+  if (bodiesDirty_) {
+    // Who belongs to which body is looked up again, and everyone is looked at again.
+    for (uint32_t r = 0; r < records_.size(); ++r)
+      if (Collider* c = records_[r].collider) {
+        records_[r].attached = c->attachedRigidbody();
+        MarkDirty(r);
+      }
+    bodiesDirty_ = false;
+  }
+  changed_.clear();
+  // A hook run while reporting may change colliders again: those wait for the next step.
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    Refresh(dirty_[i]);
+    changed_.push_back(dirty_[i]);
+  }
+  dirty_.clear();
   FindContacts();
   Report();
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, bool hitTriggers) const {
   std::optional<RaycastHit> best;
-  for (Collider* c : colliders_) {
-    if (!c->IsActiveAndEnabled() || (c->isTrigger && !hitTriggers)) continue;
+  for (const Record& rec : records_) {
+    Collider* c = rec.collider;
+    if (!c || !c->IsActiveAndEnabled() || (c->isTrigger() && !hitTriggers)) continue;
     WorldShape s = c->GetWorldShape();
     auto t = RayHitDistance(ray, s);
     if (!t || *t > maxDistance) continue;
@@ -376,8 +576,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 
 std::vector<Collider*> PhysicsWorld::Overlap(const WorldShape& shape, bool includeTriggers) const {
   std::vector<Collider*> out;
-  for (Collider* c : colliders_) {
-    if (!c->IsActiveAndEnabled() || (c->isTrigger && !includeTriggers)) continue;
+  for (const Record& rec : records_) {
+    Collider* c = rec.collider;
+    if (!c || !c->IsActiveAndEnabled() || (c->isTrigger() && !includeTriggers)) continue;
     if (ShapesOverlap(shape, c->GetWorldShape())) out.push_back(c);
   }
   return out;

@@ -8,8 +8,13 @@
 // objects hear of it, each with the other collider. A collider that is destroyed or deactivated while
 // touching reports nothing more. Contacts of one step are reported in a fixed order, so runs repeat.
 //
-// The broad phase is a uniform grid on the ground plane (XZ); its cost grows with the number of
-// colliders and contacts, not with the number of pairs.
+// The search keeps every collider's world shape in a uniform grid on the ground plane (XZ) from step
+// to step, and looks again only at colliders that changed since the last step: moved (their object
+// or an ancestor), switched on or off, reshaped, added or removed. A pair in which neither side
+// changed keeps its contact without a test. So a step costs what moved and what touches, not what
+// merely stands there: a colony of standing buildings costs nothing. Everything that changes a
+// collider goes through a setter (the object's pose, SetEnabled, SetActive, the shape setters), which
+// is how the world hears of it.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +33,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
  protected:
   void EngineAttach() override;
   void EngineDetach() override;
+  void EngineEnabledChanged() override;
 };
 
 struct Ray {
@@ -48,32 +54,47 @@ struct WorldShape {
 
 class Collider : public Component {
  public:
-  bool isTrigger = false;
-  Vec3 center;  // local offset from the object's origin
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger);
+  Vec3 center() const { return center_; }  // local offset from the object's origin
+  void SetCenter(Vec3 center);
   virtual WorldShape GetWorldShape() const = 0;
   Rigidbody* attachedRigidbody() const;
 
  protected:
   Collider() = default;
-  Collider(const Collider&) = default;
+  Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), center_(o.center_) {}
   void EngineAttach() override;
   void EngineDetach() override;
+  void EngineEnabledChanged() override;
+  // The shape changed: the contact search looks at it again on the next step.
+  void Reshaped();
 
  private:
   friend class PhysicsWorld;
-  uint32_t physicsIndex_ = UINT32_MAX;
+  bool isTrigger_ = false;
+  Vec3 center_;
+  uint32_t physicsIndex_ = UINT32_MAX;  // this collider's record in the world, while it is live
 };
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
  public:
-  Vec3 size{1, 1, 1};  // full edge lengths, in the object's local axes
+  Vec3 size() const { return size_; }  // full edge lengths, in the object's local axes
+  void SetSize(Vec3 size);
   WorldShape GetWorldShape() const override;
+
+ private:
+  Vec3 size_{1, 1, 1};
 };
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
  public:
-  float radius = 0.5f;
+  float radius() const { return radius_; }
+  void SetRadius(float radius);
   WorldShape GetWorldShape() const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 struct RaycastHit {
@@ -85,6 +106,8 @@ struct RaycastHit {
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 std::optional<float> RayHitDistance(const Ray& ray, const WorldShape& shape);
 
+class GameObject;
+
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(float cellSize);
@@ -93,65 +116,89 @@ class PhysicsWorld {
   void Remove(Collider& c);
   // Finds this step's contacts and reports what began, lasted and ended.
   void Step();
-  // Something changed which colliders belong to which body.
+  // Something changed which colliders belong to which body, or a body went on or off.
   void BodiesChanged() { bodiesDirty_ = true; }
+  // Notices from the scene: the object (and everything below it) moved; the object went active or
+  // inactive, or was destroyed; a collider was switched on or off or reshaped.
+  void Moved(const GameObject& o);
+  void ActivityChanged(const GameObject& o);
+  void Changed(const Collider& c);
 
   // The nearest active collider the ray hits within maxDistance (triggers included unless asked).
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, bool hitTriggers = true) const;
   // Every active collider overlapping the shape.
   std::vector<Collider*> Overlap(const WorldShape& shape, bool includeTriggers = true) const;
 
-  size_t ColliderCount() const { return colliders_.size(); }
+  size_t ColliderCount() const { return live_; }
   // The body the collider belongs to (on its object or an ancestor), as of this step.
   Rigidbody* BodyOf(const Collider& c) const;
   size_t ContactCount() const { return contacts_.size(); }
 
  private:
-  template <void (Component::*Hook)(Collider&)>
-  void Tell(Collider& self, Collider& other) const;
-  template <void (Component::*Hook)(Collider&)>
-  void TellBoth(const Ref<Collider>& a, const Ref<Collider>& b) const;
-
-  struct Proxy {
-    Collider* collider;
-    WorldShape shape;
-    Vec3 min, max;
-    const Rigidbody* body;
-    bool trigger;
-    RefId id;  // the collider's, read while building the proxy so that pair tests need not
-  };
   struct Contact {
-    uint64_t key;  // the two colliders' slots, lower first
+    uint64_t key;  // the two colliders' reference slots, lower first
     Ref<Collider> a, b;
+    uint32_t ra, rb;  // their records
   };
-  // One cell a proxy covers, with what the cell scan needs of it, so that the scan reads the
-  // entries one after the other instead of jumping between proxies.
-  struct Entry {
-    int32_t cx, cz;
-    uint32_t proxy;
-    bool body;
-    bool trigger;
-    const Rigidbody* bodyOf;
-    Vec3 min, max;
+  template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
+  void Tell(uint32_t record, Collider& self, Collider& other) const;
+  template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
+  void TellBoth(const Contact& c) const;
+
+  // What the search keeps of a collider between steps. The fields a pair test reads first sit
+  // together; the world shape is kept apart (shapes_) and read only for pairs whose boxes touch.
+  struct Record {
+    Vec3 min, max;              // the shape's bounds in the world
+    const Rigidbody* body = nullptr;  // the active body it belongs to, if any
+    bool active = false;        // takes part in contacts (enabled, active, not destroyed)
+    bool trigger = false;
+    bool large = false;         // too big for the grid: tested against every collider instead
+    bool dirty = false;         // waiting in dirty_ for the next step
+    bool inGrid = false;
+    int32_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells it is listed in
+    Collider* collider = nullptr;  // null: a free record
+    Rigidbody* attached = nullptr; // its body whether active or not
+    GameObject* object = nullptr;  // the collider's object, and the body's where that is another
+    GameObject* bodyObject = nullptr;
+    RefId id;
   };
-  void BuildProxies();
+  void MarkDirty(uint32_t record);
+  void MarkObject(const GameObject& o);
+  void Refresh(uint32_t record);
+  void Unlist(uint32_t record);
+  void List(uint32_t record);
+  std::vector<uint32_t>& CellList(int32_t x, int32_t z);
+  const std::vector<uint32_t>* FindCell(int32_t x, int32_t z) const;
   void FindContacts();
   void TestPair(uint32_t i, uint32_t j);
   void Report();
   int32_t Cell(float v) const;
 
   float cellSize_;
-  std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;  // per collider, refreshed when bodies change
-  bool bodiesDirty_ = true;
+  uint32_t step_ = 0;
+  size_t live_ = 0;
+  std::vector<Record> records_;
+  std::vector<WorldShape> shapes_;
+  std::vector<uint32_t> changedAt_;  // per record, the last step in which it changed
+  std::vector<uint32_t> free_;       // records free for new colliders
+  std::vector<uint32_t> freeing_;    // records of removed colliders, free after the next step
+  std::vector<uint32_t> dirty_;      // records to look at again on the next step
+  std::vector<uint32_t> changed_;    // this step's changed records
+  std::vector<uint32_t> large_;      // active records too big for the grid
+  bool bodiesDirty_ = false;
 
-  // Per-step buffers, kept to avoid allocating in steady state.
-  std::vector<Proxy> proxies_;
-  std::vector<uint32_t> large_;  // proxies too big for the grid, tested against every body
-  std::vector<Entry> entries_;
-  std::vector<Entry> sorted_;
-  std::vector<uint32_t> bucketStart_;
-  std::vector<Contact> found_;
+  // The grid: cell -> records listed in it. Open addressing over cell keys; lists keep their
+  // capacity when they empty, so a steady colony does not allocate.
+  struct GridCell {
+    uint64_t key;
+    bool used = false;
+    std::vector<uint32_t> list;
+  };
+  std::vector<GridCell> cells_;
+  size_t cellsUsed_ = 0;
+
+  std::vector<Contact> fresh_;     // this step's tested pairs
+  std::vector<Contact> found_;     // this step's contacts, sorted by key
   std::vector<Contact> contacts_;  // last step's, sorted by key
   struct Event {
     int kind;  // 0 begin, 1 stay, 2 end

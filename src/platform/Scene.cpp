@@ -82,9 +82,9 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
   o.tag_ = original.tag_;
   o.activeSelf_ = original.activeSelf_;
   o.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
-  o.localPosition = original.localPosition;
-  o.localRotation = original.localRotation;
-  o.localScale = original.localScale;
+  o.localPosition_ = original.localPosition_;
+  o.localRotation_ = original.localRotation_;
+  o.localScale_ = original.localScale_;
   for (const auto& c : original.components_) {
     std::unique_ptr<Component> copy = c->Clone();
     copy->owner_ = &o;
@@ -93,9 +93,9 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
     copy->hasRoutines_ = false;
     map.Add(*c, *copy);
     copied.push_back(copy.get());
-    if (copy->HearsContacts()) ++o.contactListeners_;
     o.components_.push_back(std::move(copy));
   }
+  o.NoteComponents();
   for (const GameObject* child : original.children_) CopyTree(*child, &o, map, copied);
   return o;
 }
@@ -136,6 +136,8 @@ void Scene::Build(const std::function<void()>& build) {
 void Scene::MarkDestroyed(GameObject& o) {
   if (o.destroyed_) return;
   o.destroyed_ = true;
+  // Its colliders leave the contacts at once.
+  if (o.hasCollider_ || o.hasBody_) physics_->ActivityChanged(o);
   for (auto& c : o.components_) {
     c->destroyed_ = true;
     // A dying object's routines end now: nothing it started may act after it was destroyed.
@@ -154,6 +156,7 @@ void Scene::Destroy(Component& component) {
   if (component.destroyed_ || !component.owner_ || component.owner_->IsTemplate() || tearingDown_) return;
   component.destroyed_ = true;
   if (component.hasRoutines_) routines_.StopAllOwnedBy(component.refId());
+  component.EngineEnabledChanged();  // a collider leaves the contacts at once, a body stops being one
   destroyComponents_.push_back(&component);
 }
 
@@ -296,8 +299,9 @@ void Scene::FlushDestroyed() {
     for (Component* c : loose) {
       if (c->owner_->destroyed_) continue;  // freed with its object below
       auto& list = c->owner_->components_;
-      if (c->HearsContacts()) --c->owner_->contactListeners_;
+      GameObject* owner = c->owner_;
       list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+      owner->NoteComponents();
     }
     for (GameObject* o : objects) {
       if (o->parent_ && !o->parent_->destroyed_) {

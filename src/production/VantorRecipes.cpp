@@ -328,7 +328,7 @@ void VantorRecipes::TargetResourceGrape(VantorWorker& worker, TypeConsumable, Va
                                          [](const GameObject& o, const OrvGrape& bunch) {
                                            const VantorExtensionVineyard* vineyard = bunch.targetVineyard.get();
                                            return FreeAndShown(o, bunch) && vineyard && vineyard->canHarvest &&
-                                                  o.localScale.x >= VantorExtensionVineyard::kRipeScale;
+                                                  o.localScale().x >= VantorExtensionVineyard::kRipeScale;
                                          });
   if (grape) {
     _findWorkingArea = grape;

@@ -18,8 +18,8 @@ TEST_F(ColonyTest, StandingBuildingsAllocateNothingFrameByFrame) {
   for (int i = 0; i < 5; ++i) {
     Place(kinds[i], Spot(i));
     GameObject& site = scene.CreateObject(sites[i]);
-    site.localPosition = Spot(i) + Vec3{8, 0, -8};
-    site.AddComponent<BoxCollider>().isTrigger = true;
+    site.SetLocalPosition(Spot(i) + Vec3{8, 0, -8});
+    site.AddComponent<BoxCollider>().SetTrigger(true);
   }
   PlaceAs<VantorBuildingCoordinateCenter>(TypeBuilding::CoordinateCenter, Spot(6)).ShowUI();
   Frames(100);

@@ -12,11 +12,11 @@ namespace {
 // A site standing on the ground, seen by the area through its volume.
 GameObject& Site(Scene& scene, const std::string& name, Vec3 at) {
   GameObject& o = scene.CreateObject(name);
-  o.localPosition = at;
+  o.SetLocalPosition(at);
   auto& box = o.AddComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = {1.5f, 2, 1.5f};
-  box.center = {0, 1, 0};
+  box.SetTrigger(true);
+  box.SetSize({1.5f, 2, 1.5f});
+  box.SetCenter({0, 1, 0});
   return o;
 }
 
@@ -77,10 +77,10 @@ TEST_F(ColonyTest, SiteLeavesEveryListWhenItLeavesTheArea) {
   GameObject& site = Site(scene, "asdiumore 1", Spot(0) + Vec3{6, 0, 6});
   Frames(2);
   ASSERT_EQ(Holding(b, site), Only(2, 5));
-  site.localPosition = Spot(0) + Vec3{30, 0, 30};
+  site.SetLocalPosition(Spot(0) + Vec3{30, 0, 30});
   Frames(2);
   EXPECT_EQ(Holding(b, site), Only(-1, 5));
-  site.localPosition = Spot(0) + Vec3{6, 0, 6};  // back in: listed again, once
+  site.SetLocalPosition(Spot(0) + Vec3{6, 0, 6});  // back in: listed again, once
   Frames(3);
   EXPECT_EQ(Holding(b, site), Only(2, 5));
 }

@@ -408,9 +408,9 @@ TEST_F(Restore, SettingsCameraPlayTimeAndDailyRewardComeBackAsSaved) {
   settings.setting_audio = true;
   settings.targetQuality = 2;
   GameObject& light = scene->CreateObject("day light");
-  light.localRotation = Quat::Euler(30, 90, 90);
+  light.SetLocalRotation(Quat::Euler(30, 90, 90));
   settings.positionLightDay = &light;
-  CameraController::current->gameObject().localPosition = {111, 42.5f, -3};
+  CameraController::current->gameObject().SetLocalPosition({111, 42.5f, -3});
   Manager().gameTime = 3725;
   Manager().dailyReward = int64_t{1} << 40;
   Manager().SaveGameData();
@@ -423,7 +423,7 @@ TEST_F(Restore, SettingsCameraPlayTimeAndDailyRewardComeBackAsSaved) {
   EXPECT_FALSE(back.setting_music);
   EXPECT_TRUE(back.setting_audio);
   EXPECT_EQ(back.targetQuality, 2);
-  EXPECT_EQ(CameraController::current->gameObject().localPosition, (Vec3{111, 42.5f, -3}));
+  EXPECT_EQ(CameraController::current->gameObject().localPosition(), (Vec3{111, 42.5f, -3}));
   EXPECT_EQ(Manager().gameTime, 3725);
   EXPECT_EQ(Manager().dailyReward, int64_t{1} << 40);
   EXPECT_FALSE(Manager().theFirst);

@@ -140,17 +140,17 @@ TEST_F(SiteTest, FieldPlacesRefuseWorkersSentForSomethingElse) {
 TEST_F(SiteTest, ACactusFromScaleZeroGrowsInTwentyStepsBeforeItsWater) {
   SetStock(TypeConsumable::Barrel, 1);
   auto& cactus = Place<VantorExtensionCactus>(sites.cactus);
-  cactus.targetCactus->localScale = {0, 0, 0};
+  cactus.targetCactus->SetLocalScale({0, 0, 0});
   VantorWorker& w = Worker(TypeExtension::Cactus, TypeConsumable::Water);
   ASSERT_TRUE(Touch(cactus, w));
   Run(kStep);
   EXPECT_EQ(Stock(TypeConsumable::Barrel), 0);  // the barrel goes under the pipe at once
 
   Run(19 * cactus.timePlantWorking);
-  EXPECT_LT(cactus.targetCactus->localScale.x, 2.0f);
+  EXPECT_LT(cactus.targetCactus->localScale().x, 2.0f);
   EXPECT_FALSE(cactus.objectPipe->activeSelf());
   Run(cactus.timePlantWorking + kStep);
-  EXPECT_FLOAT_EQ(cactus.targetCactus->localScale.x, 2.0f);
+  EXPECT_FLOAT_EQ(cactus.targetCactus->localScale().x, 2.0f);
   EXPECT_TRUE(cactus.objectPipe->activeSelf());
   EXPECT_EQ(Stock(TypeConsumable::Water), 0);
 
@@ -158,19 +158,19 @@ TEST_F(SiteTest, ACactusFromScaleZeroGrowsInTwentyStepsBeforeItsWater) {
   EXPECT_EQ(Stock(TypeConsumable::Water), 1);
   EXPECT_TRUE(w.job_Finished);
   EXPECT_FALSE(cactus.objectBarrel->activeSelf());
-  EXPECT_EQ(cactus.targetCactus->localScale.x, 0.0f);
+  EXPECT_EQ(cactus.targetCactus->localScale().x, 0.0f);
 }
 
 TEST_F(SiteTest, ACactusLeftAtHalfSizeKeepsItAndItsBarrelForTheNextWorker) {
   SetStock(TypeConsumable::Barrel, 1);
   auto& cactus = Place<VantorExtensionCactus>(sites.cactus);
-  cactus.targetCactus->localScale = {1, 1, 1};
+  cactus.targetCactus->SetLocalScale({1, 1, 1});
   VantorWorker& w = Worker(TypeExtension::Cactus, TypeConsumable::Water);
   ASSERT_TRUE(Touch(cactus, w));
   Run(kStep + 3 * cactus.timePlantWorking);
   cactus.SetNoWorker();
   Run(cactus.timePlantWorking + cactus.timeWorking + 1);  // the wait it was in, then the drawing wait
-  float kept = cactus.targetCactus->localScale.x;
+  float kept = cactus.targetCactus->localScale().x;
   EXPECT_GT(kept, 1.0f);
   EXPECT_TRUE(cactus.objectBarrel->activeSelf());
   EXPECT_EQ(Stock(TypeConsumable::Water), 0);
@@ -200,7 +200,7 @@ TEST_F(VineyardTest, BareVinesRipenAfterEightStepsAndTheThirdPickResetsThem) {
   EXPECT_FALSE(vines.canHarvest);
   Run(step + kStep);
   EXPECT_TRUE(vines.canHarvest);
-  EXPECT_FLOAT_EQ(Grape(0).gameObject().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(Grape(0).gameObject().localScale().x, 0.8f);
   EXPECT_TRUE(w.job_Finished);
   EXPECT_EQ(w.currentEnergy, 100 - vines.energyConsume);  // once per growth job
 
@@ -208,7 +208,7 @@ TEST_F(VineyardTest, BareVinesRipenAfterEightStepsAndTheThirdPickResetsThem) {
     VantorWorker& picker = Worker(TypeExtension::Vineyard, TypeConsumable::Grape);
     ASSERT_TRUE(Touch(Grape(i), picker));
     Run(static_cast<float>(Grape(i).timeWorking) + 1);
-    EXPECT_EQ(Grape(i).gameObject().localScale.x, 0.0f);
+    EXPECT_EQ(Grape(i).gameObject().localScale().x, 0.0f);
     EXPECT_EQ(vines.canHarvest, i < 2) << "after pick " << i + 1;
   }
   EXPECT_EQ(Stock(TypeConsumable::Grape), 3);
@@ -218,7 +218,7 @@ TEST_F(VineyardTest, BareVinesRipenAfterEightStepsAndTheThirdPickResetsThem) {
 
 TEST_F(VineyardTest, AGrapePickerGainsEnergyEvenIfItLeavesAndTheBunchStays) {
   vines.canHarvest = true;
-  Grape(0).gameObject().localScale = {0.8f, 0.8f, 0.8f};
+  Grape(0).gameObject().SetLocalScale({0.8f, 0.8f, 0.8f});
   VantorWorker& w = Worker(TypeExtension::Vineyard, TypeConsumable::Grape, 50);
   ASSERT_TRUE(Touch(Grape(0), w));
   Run(1);
@@ -226,7 +226,7 @@ TEST_F(VineyardTest, AGrapePickerGainsEnergyEvenIfItLeavesAndTheBunchStays) {
   Grape(0).SetNoWorker();
   Run(static_cast<float>(Grape(0).timeWorking));
   EXPECT_EQ(w.currentEnergy, 51);
-  EXPECT_FLOAT_EQ(Grape(0).gameObject().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(Grape(0).gameObject().localScale().x, 0.8f);
   EXPECT_EQ(Stock(TypeConsumable::Grape), 0);
 }
 
@@ -237,7 +237,7 @@ TEST_F(VineyardTest, HalfGrownGrapesKeepTheirSizeForTheNextJob) {
   Run(kStep + 3 * step + kStep);
   vines.SetNoWorker();
   Run(2 * step);
-  EXPECT_FLOAT_EQ(Grape(0).gameObject().localScale.x, 0.3f);
+  EXPECT_FLOAT_EQ(Grape(0).gameObject().localScale().x, 0.3f);
   VantorWorker& next = Worker(TypeExtension::Vineyard, TypeConsumable::Grape);
   ASSERT_TRUE(Touch(vines, next));
   Run(kStep + 5 * step + kStep);

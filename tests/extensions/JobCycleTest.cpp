@@ -65,7 +65,7 @@ Prepared CampfireRoast(SiteTest& t) {
 Prepared RipeCactus(SiteTest& t) {
   t.SetStock(TypeConsumable::Barrel, 1);
   auto& c = t.Place<VantorExtensionCactus>(t.sites.cactus);
-  c.targetCactus->localScale = {2, 2, 2};  // grown: only the drawing is left
+  c.targetCactus->SetLocalScale({2, 2, 2});  // grown: only the drawing is left
   return {&c, c.timeWorking};
 }
 
@@ -94,7 +94,7 @@ Prepared RipeCorn(SiteTest& t) {
 
 Prepared RipeGrape(SiteTest& t) {
   auto& v = t.Place<VantorExtensionVineyard>(t.sites.vineyard);
-  for (GameObject* g : {v.fruit1.get(), v.fruit2.get(), v.fruit3.get()}) g->localScale = {0.8f, 0.8f, 0.8f};
+  for (GameObject* g : {v.fruit1.get(), v.fruit2.get(), v.fruit3.get()}) g->SetLocalScale({0.8f, 0.8f, 0.8f});
   v.canHarvest = true;
   auto* grape = v.fruit1->GetComponent<OrvGrape>();
   return {grape, static_cast<float>(grape->timeWorking)};

@@ -159,7 +159,7 @@ void ExpectReachable(const GameObject& site, const GameObject* spot, const char*
   }
   const BoxCollider* trigger = nullptr;
   for (const BoxCollider* box : site.GetComponents<BoxCollider>())
-    if (box->isTrigger) trigger = box;
+    if (box->isTrigger()) trigger = box;
   ASSERT_NE(trigger, nullptr);
   WorldShape worker;
   worker.center = p + Vec3{0, 0.9f, 0};
@@ -210,10 +210,10 @@ TEST_F(SiteTest, TemplatesCarryEveryPartTheJobsShowAndHide) {
                                    &pump.objectBlackOilBarrel3})
     EXPECT_TRUE(own(pump, *p));
   ASSERT_TRUE(pump.animator);
-  EXPECT_FALSE(pump.animator->enabled);
+  EXPECT_FALSE(pump.animator->enabled());
   for (const Ref<GameObject>* p : {&vines.fruit1, &vines.fruit2, &vines.fruit3}) {
     EXPECT_TRUE(own(vines, *p));
-    EXPECT_EQ((*p)->localScale.x, 0.0f);
+    EXPECT_EQ((*p)->localScale().x, 0.0f);
     EXPECT_EQ((*p)->GetComponent<OrvGrape>()->targetVineyard.get(), &vines);
   }
 }

@@ -38,7 +38,7 @@ TEST_F(SiteTest, BusySitesAllocateNothingFrameByFrame) {
     Touch(fire, Worker(TypeExtension::Campfire, TypeConsumable::RoastedCorn));
 
     auto& cactus = Place<VantorExtensionCactus>(sites.cactus, at(30));
-    cactus.targetCactus->localScale = {0, 0, 0};
+    cactus.targetCactus->SetLocalScale({0, 0, 0});
     cactus.timePlantWorking = 1.0f;  // twenty growth steps: they keep resuming during the count
     cactus.timeWorking = kLong;
     Touch(cactus, Worker(TypeExtension::Cactus, TypeConsumable::Water));
@@ -74,7 +74,7 @@ TEST_F(SiteTest, BusySitesAllocateNothingFrameByFrame) {
 
     auto& ripeVines = Place<VantorExtensionVineyard>(sites.vineyard, at(115));
     ripeVines.canHarvest = true;
-    ripeVines.fruit1->localScale = {0.8f, 0.8f, 0.8f};
+    ripeVines.fruit1->SetLocalScale({0.8f, 0.8f, 0.8f});
     auto* grape = ripeVines.fruit1->GetComponent<OrvGrape>();
     grape->timeWorking = static_cast<int32_t>(kLong);
     Touch(*grape, Worker(TypeExtension::Vineyard, TypeConsumable::Grape));

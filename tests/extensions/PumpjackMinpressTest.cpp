@@ -83,7 +83,7 @@ TEST_F(SiteTest, AFullPumpjackPumpsAtOnceWithoutAWorkerAndThenWantsMaterial) {
   SetSlots(pump, "111 111 000");
   Run(kStep);
   EXPECT_TRUE(pump._nowWorking);
-  EXPECT_TRUE(pump.animator->enabled);
+  EXPECT_TRUE(pump.animator->enabled());
   EXPECT_EQ(Slots(pump), "011 011 000");
   Run(kStep);
   EXPECT_TRUE(pump.isEmptyMaterial);
@@ -93,7 +93,7 @@ TEST_F(SiteTest, AFullPumpjackPumpsAtOnceWithoutAWorkerAndThenWantsMaterial) {
   Run(2 * pump.timeWorking + 2 * kStep);
   EXPECT_EQ(Slots(pump), "000 000 111");
   EXPECT_FALSE(pump._nowWorking);
-  EXPECT_FALSE(pump.animator->enabled);
+  EXPECT_FALSE(pump.animator->enabled());
 }
 
 TEST_F(SiteTest, APumpjackWithEveryBlackOilSlotFullWaitsForItsCarrier) {
@@ -152,9 +152,9 @@ TEST_F(MinpressTest, ABarrelAndFiveCornOneATripPressOneCornOil) {
   EXPECT_FALSE(presser.job_Finished);
   EXPECT_EQ(presser.currentEnergy, 100 - press.energyConsume);
   EXPECT_TRUE(press._readyToWork);
-  float angle = press.objectRotation->localRotation.YawDegrees();
+  float angle = press.objectRotation->localRotation().YawDegrees();
   Run(1);
-  EXPECT_NE(press.objectRotation->localRotation.YawDegrees(), angle);  // the wheel turns
+  EXPECT_NE(press.objectRotation->localRotation().YawDegrees(), angle);  // the wheel turns
 
   Run(press.timeWorking);
   EXPECT_EQ(Stock(TypeConsumable::CornOil), 1);

@@ -61,7 +61,7 @@ class SiteTest : public ::testing::Test {
   VantorWorker& Worker(TypeExtension kind, TypeConsumable plan, int32_t energy = 100) {
     GameObject& o = scene->CreateObject("worker " + std::to_string(++workers_));
     auto& w = o.AddComponent<VantorWorker>();
-    w.enabled = false;  // the case plays the worker's part itself
+    w.SetEnabled(false);  // the case plays the worker's part itself
     w.job_TargetExtension = kind;
     w.job_TargetPlanResource = plan;
     w.currentEnergy = energy;

@@ -225,16 +225,16 @@ TEST_P(TriggerReached, WalkerSentThereTouchesIt) {
   Colony colony;
   GameObject& building = colony.Place(c.footprint);
   GameObject& trigger = colony.scene.CreateObject("trigger", &building);
-  trigger.localPosition = c.triggerOffset;
+  trigger.SetLocalPosition(c.triggerOffset);
   auto& box = trigger.AddComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = c.triggerSize;
+  box.SetTrigger(true);
+  box.SetSize(c.triggerSize);
   auto& touches = trigger.AddComponent<CountsTouches>();
   colony.UseMesh();
 
   NavAgent& walker = colony.Walker({-15, 0, -15});
   walker.gameObject().AddComponent<Rigidbody>();
-  walker.gameObject().AddComponent<SphereCollider>().radius = walker.radius;
+  walker.gameObject().AddComponent<SphereCollider>().SetRadius(walker.radius);
   walker.SetDestination(trigger.Position());
 
   int frames = colony.RunUntil([&] { return touches.touches > 0; }, 2000);

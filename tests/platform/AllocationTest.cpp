@@ -17,7 +17,9 @@ class Walker : public ComponentOf<Walker> {
   void FixedUpdate() override {
     // Back and forth through the doors, so contacts keep beginning and ending.
     phase += scene().time().fixedDeltaTime;
-    gameObject().localPosition.x = baseX + 3.0f * std::sin(phase * 2.0f);
+    Vec3 p = gameObject().localPosition();
+    p.x = baseX + 3.0f * std::sin(phase * 2.0f);
+    gameObject().SetLocalPosition(p);
   }
   float baseX = 0;
 };
@@ -40,8 +42,8 @@ TEST_F(EngineTest, SteadyFrameAllocatesNothing) {
   for (int i = 0; i < 50; ++i) {
     float x = static_cast<float>(i) * 10;
     GameObject& door = scene->CreateObject("door");
-    door.localPosition = {x, 0, 0};
-    door.AddComponent<BoxCollider>().isTrigger = true;
+    door.SetLocalPosition({x, 0, 0});
+    door.AddComponent<BoxCollider>().SetTrigger(true);
     GameObject& walker = scene->CreateObject("walker");
     walker.AddComponent<Rigidbody>();
     walker.AddComponent<SphereCollider>();

@@ -36,9 +36,9 @@ TEST_F(EngineTest, InstantiateCopiesTheWholeTreeAndRepointsInnerReferences) {
   GameObject& site = scene->CreateObject("site");
   GameObject& house = scene->CreateTemplate("house");
   house.SetTag("Building");
-  house.localScale = {2, 2, 2};
+  house.SetLocalScale({2, 2, 2});
   GameObject& roof = scene->CreateTemplate("roof", &house);
-  roof.localPosition = {0, 3, 0};
+  roof.SetLocalPosition({0, 3, 0});
   roof.SetActive(false);
   auto& stats = roof.AddComponent<Stats>();
   stats.health = 42;
@@ -61,7 +61,7 @@ TEST_F(EngineTest, InstantiateCopiesTheWholeTreeAndRepointsInnerReferences) {
   ASSERT_NE(copiedRoof, nullptr);
   ASSERT_NE(copiedRoof, &roof);
   EXPECT_FALSE(copiedRoof->activeSelf());
-  EXPECT_EQ(copiedRoof->localPosition, (Vec3{0, 3, 0}));
+  EXPECT_EQ(copiedRoof->localPosition(), (Vec3{0, 3, 0}));
   Stats* copiedStats = copiedRoof->GetComponent<Stats>();
   ASSERT_NE(copiedStats, nullptr);
   EXPECT_EQ(copiedStats->health, 42);
@@ -130,22 +130,22 @@ TEST_F(EngineTest, FrameRunsItsPhasesInOrder) {
   GameObject& eye = scene->CreateObject("eye");
   eye.SetTag("MainCamera");
   eye.AddComponent<Camera>();
-  eye.localPosition = {0, 0, -10};
+  eye.SetLocalPosition({0, 0, -10});
 
   GameObject& target = RecordedObject("target");
   target.GetComponent<Recorder>()->recordFixed = true;
-  target.AddComponent<BoxCollider>().isTrigger = true;
+  target.AddComponent<BoxCollider>().SetTrigger(true);
   GameObject& body = scene->CreateObject("body");
   body.AddComponent<Rigidbody>();
   body.AddComponent<SphereCollider>();
-  body.localPosition = {0, 0, 20};  // out of reach until the test moves it
+  body.SetLocalPosition({0, 0, 20});  // out of reach until the test moves it
   // The routine's owner lives on: the target's own routines end when it is destroyed.
   Waker& waker = scene->CreateObject("clock").AddComponent<Waker>();
   waker.log = &log;
   Frames(1);
   Take();
 
-  body.localPosition = {0, 0, 0.5f};
+  body.SetLocalPosition({0, 0, 0.5f});
   platform.input.Tap({400, 300});
   RecordedObject("newcomer");
   (void)waker.StartRoutine(waker.Wake());

@@ -19,11 +19,11 @@ enum class Shape { Box, Sphere };
 Collider& AddShape(GameObject& o, Shape shape, float size) {
   if (shape == Shape::Box) {
     auto& b = o.AddComponent<BoxCollider>();
-    b.size = {size, size, size};
+    b.SetSize({size, size, size});
     return b;
   }
   auto& s = o.AddComponent<SphereCollider>();
-  s.radius = size / 2;
+  s.SetRadius(size / 2);
   return s;
 }
 
@@ -31,13 +31,13 @@ class TriggerTest : public EngineTest {
  protected:
   // The mover waits far away for one frame, so that both have started before anything touches.
   void Settle() {
-    mover->localPosition = {100, 0, 0};
+    mover->SetLocalPosition({100, 0, 0});
     Frames(1);
     Take();
   }
   // The contacts heard in one frame of exactly one fixed step with the mover at x.
   Log StepAt(float x) {
-    mover->localPosition = {x, 0, 0};
+    mover->SetLocalPosition({x, 0, 0});
     Frames(1);
     return Contacts();
   }
@@ -67,9 +67,9 @@ TEST_P(TriggerPairs, ReportBeginStayOnEveryStepAndEnd) {
   const PairCase& c = GetParam();
   mover = &RecordedObject("mover");
   if (c.moverHasBody) mover->AddComponent<Rigidbody>();
-  AddShape(*mover, c.moverShape, 1).isTrigger = c.moverIsTrigger;
+  AddShape(*mover, c.moverShape, 1).SetTrigger(c.moverIsTrigger);
   volume = &RecordedObject("volume");
-  AddShape(*volume, c.volumeShape, 2).isTrigger = c.volumeIsTrigger;
+  AddShape(*volume, c.volumeShape, 2).SetTrigger(c.volumeIsTrigger);
   Settle();
 
   std::vector<Log> seen;
@@ -110,11 +110,11 @@ TEST_P(TriggerVolumeEnds, WhileTouchingReportsNothingMore) {
   mover->AddComponent<Rigidbody>();
   AddShape(*mover, Shape::Sphere, 1);
   volume = &RecordedObject("volume");
-  AddShape(*volume, Shape::Box, 2).isTrigger = true;
+  AddShape(*volume, Shape::Box, 2).SetTrigger(true);
   volume->GetComponent<Recorder>()->onEnter = [&](Recorder& r, Collider&) { GetParam().end(r.scene(), *volume); };
   Settle();
 
-  mover->localPosition = {};
+  mover->SetLocalPosition({});
   Frames(1, 0.04f);  // two fixed steps: the second must not hear of the volume
   EXPECT_THAT(Contacts(), UnorderedElementsAre("mover Enter volume", "volume Enter mover"));
   EXPECT_THAT(StepAt(0.5f), IsEmpty());
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         VolumeEnding{"ObjectDestroyed", [](Scene& s, GameObject& v) { s.Destroy(v); }},
         VolumeEnding{"ColliderDestroyed", [](Scene& s, GameObject& v) { s.Destroy(*v.GetComponent<Collider>()); }},
         VolumeEnding{"Deactivated", [](Scene&, GameObject& v) { v.SetActive(false); }},
-        VolumeEnding{"ColliderDisabled", [](Scene&, GameObject& v) { v.GetComponent<Collider>()->enabled = false; }}),
+        VolumeEnding{"ColliderDisabled", [](Scene&, GameObject& v) { v.GetComponent<Collider>()->SetEnabled(false); }}),
     ByName());
 
 TEST_F(TriggerTest, ColliderInAFreedSlotIsANewContact) {
@@ -136,7 +136,7 @@ TEST_F(TriggerTest, ColliderInAFreedSlotIsANewContact) {
   AddShape(*mover, Shape::Sphere, 1);
   volume = &scene->CreateObject("volume");
   Collider& first = AddShape(*volume, Shape::Box, 2);
-  first.isTrigger = true;
+  first.SetTrigger(true);
   const uint32_t slot = first.refId().slot;
   Settle();
   EXPECT_THAT(StepAt(0), ElementsAre("mover Enter volume"));
@@ -151,7 +151,7 @@ TEST_F(TriggerTest, ColliderInAFreedSlotIsANewContact) {
 
   GameObject& rebuilt = scene->CreateObject("rebuilt");
   Collider& second = AddShape(rebuilt, Shape::Box, 2);
-  second.isTrigger = true;
+  second.SetTrigger(true);
   ASSERT_EQ(second.refId().slot, slot) << "the test needs the freed slot reused";
   EXPECT_THAT(StepAt(0), ElementsAre("mover Enter rebuilt"));
 }
@@ -161,10 +161,10 @@ TEST_F(TriggerTest, BodyHearsOfItsChildCollidersAndNeverTouchesItself) {
   walker.AddComponent<Rigidbody>();
   GameObject& feet = RecordedObject("feet", &walker);
   AddShape(feet, Shape::Sphere, 1);
-  AddShape(RecordedObject("hands", &walker), Shape::Sphere, 1).isTrigger = true;  // overlaps the feet
+  AddShape(RecordedObject("hands", &walker), Shape::Sphere, 1).SetTrigger(true);  // overlaps the feet
   mover = &walker;
   volume = &RecordedObject("door");
-  AddShape(*volume, Shape::Box, 2).isTrigger = true;
+  AddShape(*volume, Shape::Box, 2).SetTrigger(true);
   Settle();
   // Feet and hands both reach the door: each is a contact of its own, and the walker hears both.
   EXPECT_THAT(StepAt(0), UnorderedElementsAre("feet Enter door", "walker Enter door", "hands Enter door",
@@ -198,9 +198,9 @@ TEST_P(Raycasts, FindTheNearestActiveCollider) {
   const RayCase& c = GetParam();
   for (const Body& b : c.bodies) {
     GameObject& o = scene->CreateObject(b.name);
-    o.localPosition = b.at;
-    o.localRotation = Quat::Yaw(b.yaw);
-    AddShape(o, b.shape, b.size).isTrigger = b.trigger;
+    o.SetLocalPosition(b.at);
+    o.SetLocalRotation(Quat::Yaw(b.yaw));
+    AddShape(o, b.shape, b.size).SetTrigger(b.trigger);
     o.SetActive(b.active);
   }
   auto hit = scene->physics().Raycast(c.ray, 100, c.hitTriggers);
@@ -256,14 +256,14 @@ TEST_P(PointerPress, GoesToTheColliderUnderThePointer) {
   GameObject& decoy = scene->CreateObject("decoy");
   decoy.SetTag("MainCamera");
   decoy.AddComponent<Camera>();
-  decoy.localRotation = Quat::Yaw(180);
+  decoy.SetLocalRotation(Quat::Yaw(180));
   GameObject& eye = scene->CreateObject("eye");
-  eye.localPosition = {0, 0, -10};
+  eye.SetLocalPosition({0, 0, -10});
   scene->SetMainCamera(&eye.AddComponent<Camera>());
 
   AddShape(RecordedObject("near"), Shape::Box, 1);
   GameObject& far = RecordedObject("far");
-  far.localPosition = {0, 0, 5};
+  far.SetLocalPosition({0, 0, 5});
   AddShape(far, Shape::Sphere, 4);
   Frames(1);
   Take();

@@ -120,7 +120,7 @@ TEST(SceneTeardown, TwoScenesInARowShareNothing) {
     scene.Build([&] {
       GameObject& hall = scene.CreateObject("hall");
       hall.AddComponent<Mayor>();
-      hall.AddComponent<SphereCollider>().isTrigger = true;
+      hall.AddComponent<SphereCollider>().SetTrigger(true);
       GameObject& walker = scene.CreateObject("walker");
       walker.AddComponent<Rigidbody>();
       walker.AddComponent<SphereCollider>();

@@ -116,7 +116,7 @@ class Dispatch : public SmallColony {
   OrvGrape& Grape(const std::string& name, float x, VantorExtensionVineyard& vineyard, float scale) {
     auto& grape = Place<OrvGrape>(waremine->allGrape, name, x, 0);
     grape.targetVineyard = &vineyard;
-    grape.gameObject().localScale = {scale, scale, scale};
+    grape.gameObject().SetLocalScale({scale, scale, scale});
     return grape;
   }
 

@@ -71,7 +71,7 @@ class SmallColony : public ::testing::Test {
     manager->maxStorage = 100000;
     homes = &m.AddComponent<OrvBuildingController>();
     GameObject& r = scene->CreateObject("Recipes");
-    r.localPosition = {-40, 0, -40};
+    r.SetLocalPosition({-40, 0, -40});
     recipes = &r.AddComponent<VantorRecipes>();
     recipes->dataItemRecipes = SmallBook();
   }
@@ -93,9 +93,9 @@ class SmallColony : public ::testing::Test {
   // A trigger volume that a worker's body touches.
   static void Volume(GameObject& o, float size = 2) {
     auto& box = o.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {size, 2, size};
-    box.center = {0, 1, 0};
+    box.SetTrigger(true);
+    box.SetSize({size, 2, size});
+    box.SetCenter({0, 1, 0});
   }
 
   // A worker as the worker template makes it: a kinematic body with a trigger sphere, an agent
@@ -104,9 +104,9 @@ class SmallColony : public ::testing::Test {
     GameObject& o = Object(name, at);
     o.AddComponent<Rigidbody>();
     auto& touch = o.AddComponent<SphereCollider>();
-    touch.isTrigger = true;
-    touch.radius = 0.5f;
-    touch.center = {0, 1, 0};
+    touch.SetTrigger(true);
+    touch.SetRadius(0.5f);
+    touch.SetCenter({0, 1, 0});
     auto& agent = o.AddComponent<NavAgent>();
     agent.speed = 5;
     auto& anim = o.AddComponent<Animator>();

@@ -219,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return Field().nextStage >= 1; }, 90, 60},
         FieldCase{"Vineyard", R"({"at": 0, "place": "Vineyard", "x": 150, "z": 272})", Kind::Grape,
                   [] { return Vines().canHarvest; },
-                  [] { return !Vines().canHarvest && Vines().fruit1->localScale.x == 0; },
-                  [] { return Vines().fruit1->localScale.x > 0; }, 100, 150}),
+                  [] { return !Vines().canHarvest && Vines().fruit1->localScale().x == 0; },
+                  [] { return Vines().fruit1->localScale().x > 0; }, 100, 150}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A cactus right beside the door: its worker touches door and cactus at once, so the door takes

@@ -1,0 +1,59 @@
+#pragma once
+// Storage for the scene's objects and components, one pool per class: the objects of one class
+// lie side by side in the order they were made, so that a frame walking every worker or every
+// door reads memory in runs instead of hopping across the heap. Freed blocks are reused by the
+// same class; the pools' memory is kept for the program's life.
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace vantor {
+
+template <class T>
+class BlockPool {
+ public:
+  static void* Allocate() {
+    if (!free_) Grow();
+    Block* b = free_;
+    free_ = b->next;
+    return b;
+  }
+  static void Free(void* p) {
+    auto* b = static_cast<Block*>(p);
+    b->next = free_;
+    free_ = b;
+  }
+
+ private:
+  union Block {
+    Block* next;
+    alignas(alignof(std::max_align_t)) unsigned char bytes[sizeof(T)];
+  };
+  static constexpr size_t kBlocksPerChunk = 64;
+  static void Grow() {
+    // Handed out in address order, so that objects made one after the other lie one after the other.
+    auto* chunk = static_cast<Block*>(::operator new(sizeof(Block) * kBlocksPerChunk, std::align_val_t{alignof(Block)}));
+    for (size_t i = kBlocksPerChunk; i-- > 0;) {
+      chunk[i].next = free_;
+      free_ = &chunk[i];
+    }
+  }
+  static inline Block* free_ = nullptr;
+};
+
+// For a class's own operator new and delete: blocks of the class's exact size come from its pool;
+// a derived class of another size uses the ordinary heap.
+template <class T>
+void* PooledNew(std::size_t n) {
+  return n == sizeof(T) ? BlockPool<T>::Allocate() : ::operator new(n);
+}
+template <class T>
+void PooledDelete(void* p, std::size_t n) {
+  if (n == sizeof(T))
+    BlockPool<T>::Free(p);
+  else
+    ::operator delete(p);
+}
+
+}  // namespace vantor
