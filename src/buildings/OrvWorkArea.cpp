@@ -24,7 +24,9 @@ void OrvWorkArea::OnContact(Collider& other) {
   if (index < 0 || index >= building->SiteListCount()) return;
   SiteList& list = building->SiteListAt(index);
   // Reported again every fixed step while it stands inside: listed once, in the order of first contact.
-  if (std::find(list.begin(), list.end(), _objTarget) == list.end()) list.push_back(_objTarget);
+  const RefId id = site.refId();  // the same object exactly when the same reference
+  if (std::none_of(list.begin(), list.end(), [id](const Ref<GameObject>& r) { return r.id() == id; }))
+    list.push_back(_objTarget);
 }
 
 void OrvWorkArea::OnTriggerExit(Collider& other) {

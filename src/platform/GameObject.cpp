@@ -31,6 +31,7 @@ void GameObject::NoteComponents() {
     if (c.Hears(Component::kExit)) exitListeners_ |= bit;
     if (ComponentCast<Collider>(components_[i].get())) colliders_ |= bit;
   }
+  if (!template_ && (hasCollider_ || hasBody_)) scene_->physics().ListenersChanged(*this);
 }
 
 void GameObject::SetActive(bool active) {

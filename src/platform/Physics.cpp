@@ -253,6 +253,32 @@ void PhysicsWorld::Moved(const GameObject& o) {
       if (child->hasCollider_ || child->colliderBelow_) Moved(*child);
 }
 
+void PhysicsWorld::ListenersChanged(const GameObject& o) {
+  if (o.hasBody_) BodiesChanged();  // colliders below it hear through it: all are looked at again
+  if (o.hasCollider_) MarkObject(o);
+}
+
+namespace {
+constexpr Component::ContactHook kHooks[3] = {Component::kEnter, Component::kStay, Component::kExit};
+
+// The one component of the object listening to each hook, or a bit in `many` where several do.
+void NoteListeners(const GameObject* o, Component* (&hears)[3], uint8_t& many) {
+  many = 0;
+  for (int k = 0; k < 3; ++k) {
+    hears[k] = nullptr;
+    if (!o) continue;
+    const uint64_t m = o->ListenersOf(kHooks[k]);
+    const auto& list = o->components();
+    if (m == 0) continue;
+    if ((m & (m - 1)) == 0 && list.size() <= 64) {
+      hears[k] = list[static_cast<size_t>(__builtin_ctzll(m))].get();
+    } else {
+      many |= kHooks[k];
+    }
+  }
+}
+}  // namespace
+
 void PhysicsWorld::ActivityChanged(const GameObject& o) {
   if (o.hasBody_) BodiesChanged();
   if (o.hasCollider_) MarkObject(o);
@@ -308,6 +334,8 @@ std::vector<uint32_t>& PhysicsWorld::CellList(int32_t x, int32_t z) {
     if (cells_[i].key == key) return cells_[i].list;
   cells_[i].used = true;
   cells_[i].key = key;
+  // Room for a crowd from the start, so that walkers gathering in a cell seldom make its list grow.
+  cells_[i].list.reserve(16);
   ++cellsUsed_;
   return cells_[i].list;
 }
@@ -370,6 +398,8 @@ void PhysicsWorld::Refresh(uint32_t r) {
   const Rigidbody* body = rec.attached;
   rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
   rec.bodyObject = body && &body->gameObject() != rec.object ? &body->gameObject() : nullptr;
+  NoteListeners(rec.object, rec.objectHears, rec.objectMany);
+  NoteListeners(rec.bodyObject, rec.bodyHears, rec.bodyMany);
   rec.trigger = c->isTrigger();
   const WorldShape shape = c->GetWorldShape();
   const Vec3 h = shape.AabbHalf();
@@ -477,9 +507,19 @@ void PhysicsWorld::Tell(uint32_t record, Collider& self, Collider& other) const 
       TellObject<Hook, Kind>(body->gameObject(), other);
     return;
   }
-  TellObject<Hook, Kind>(*rec.object, other);
+  constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
+  if (rec.objectMany & Kind) {
+    TellObject<Hook, Kind>(*rec.object, other);
+  } else if (Component* c = rec.objectHears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
+    (c->*Hook)(other);
+  }
   // The body's object hears of its child colliders' contacts too.
-  if (rec.bodyObject) TellObject<Hook, Kind>(*rec.bodyObject, other);
+  if (!rec.bodyObject) return;
+  if (rec.bodyMany & Kind) {
+    TellObject<Hook, Kind>(*rec.bodyObject, other);
+  } else if (Component* c = rec.bodyHears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
+    (c->*Hook)(other);
+  }
 }
 
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>

@@ -123,6 +123,8 @@ class PhysicsWorld {
   void Moved(const GameObject& o);
   void ActivityChanged(const GameObject& o);
   void Changed(const Collider& c);
+  // Components joined or left the object.
+  void ListenersChanged(const GameObject& o);
 
   // The nearest active collider the ray hits within maxDistance (triggers included unless asked).
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, bool hitTriggers = true) const;
@@ -160,6 +162,11 @@ class PhysicsWorld {
     Rigidbody* attached = nullptr; // its body whether active or not
     GameObject* object = nullptr;  // the collider's object, and the body's where that is another
     GameObject* bodyObject = nullptr;
+    // Who hears the collider's contacts, per hook (enter, stay, exit): the one listening component
+    // of each object, or the object's whole list where several listen.
+    Component* objectHears[3] = {};
+    Component* bodyHears[3] = {};
+    uint8_t objectMany = 0, bodyMany = 0;  // hooks with several listeners
     RefId id;
   };
   void MarkDirty(uint32_t record);

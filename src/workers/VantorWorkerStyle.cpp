@@ -16,7 +16,11 @@ void VantorWorkerStyle::Update() {
   const int32_t count = static_cast<int32_t>(styles.size());
   int32_t index = targetStyle % count;
   if (index < 0) index += count;
-  body->color = styles[static_cast<size_t>(index)];
+  const Color& look = styles[static_cast<size_t>(index)];
+  if (body == painted_ && look == paintedColor_) return;
+  body->color = look;
+  painted_ = body;
+  paintedColor_ = look;
 }
 
 }  // namespace vantor

@@ -21,6 +21,11 @@ class VantorWorkerStyle : public ComponentOf<VantorWorkerStyle> {
   void Start() override;
   void Update() override;
   void RemapRefs(CloneMap& map) override { map.Remap(myStyle); }
+
+ private:
+  // What was last painted, so that a frame in which the look stays does not touch the body.
+  const Image* painted_ = nullptr;
+  Color paintedColor_;
 };
 
 }  // namespace vantor
