@@ -422,7 +422,7 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
   const Record& hi = aLow ? b : a;
   const uint64_t key = (static_cast<uint64_t>(lo.id.slot) << 32) | hi.id.slot;
   fresh_.push_back({key, Ref<Collider>::Known(lo.collider, lo.id), Ref<Collider>::Known(hi.collider, hi.id),
-                    aLow ? i : j, aLow ? j : i});
+                    aLow ? i : j, aLow ? j : i, {}, {}});
 }
 
 void PhysicsWorld::FindContacts() {
@@ -499,12 +499,10 @@ void TellObject(const GameObject& o, Collider& other) {
 }  // namespace
 
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
-void PhysicsWorld::Tell(uint32_t record, Collider& self, Collider& other) const {
+void PhysicsWorld::TellOwn(uint32_t record, Collider& self, Collider& other) const {
   const Record& rec = records_[record];
-  if (rec.collider != &self) {  // not this collider's record any more: ask the collider itself
+  if (rec.collider != &self) {  // not this collider's record any more: ask its object itself
     TellObject<Hook, Kind>(self.gameObject(), other);
-    if (Rigidbody* body = BodyOf(self); body && &body->gameObject() != &self.gameObject())
-      TellObject<Hook, Kind>(body->gameObject(), other);
     return;
   }
   constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
@@ -513,22 +511,60 @@ void PhysicsWorld::Tell(uint32_t record, Collider& self, Collider& other) const 
   } else if (Component* c = rec.objectHears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
     (c->*Hook)(other);
   }
-  // The body's object hears of its child colliders' contacts too.
-  if (!rec.bodyObject) return;
-  if (rec.bodyMany & Kind) {
-    TellObject<Hook, Kind>(*rec.bodyObject, other);
+}
+
+template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
+void PhysicsWorld::TellBody(uint32_t record, GameObject& body, Collider& other) const {
+  const Record& rec = records_[record];
+  constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
+  if (&body != rec.bodyObject || (rec.bodyMany & Kind)) {
+    TellObject<Hook, Kind>(body, other);
   } else if (Component* c = rec.bodyHears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
     (c->*Hook)(other);
   }
 }
 
-template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
-void PhysicsWorld::TellBoth(const Contact& k) const {
+GameObject* PhysicsWorld::BodyObjectOf(uint32_t record, const Collider& self) const {
+  const Record& rec = records_[record];
+  if (rec.collider == &self) return rec.bodyObject;
+  Rigidbody* body = BodyOf(self);
+  return body && &body->gameObject() != &self.gameObject() ? &body->gameObject() : nullptr;
+}
+
+// One side of a contact. The body's object hears of its child colliders' contacts too, and always
+// in order: a collider that changes body while touching ends the contact for the old body's object
+// and begins it for the new one.
+template <int Event>
+void PhysicsWorld::TellSide(uint32_t record, Collider& self, Collider& other, Ref<GameObject>& heard) const {
+  if constexpr (Event == kBegin) {
+    TellOwn<&Component::OnTriggerEnter, Component::kEnter>(record, self, other);
+    GameObject* body = BodyObjectOf(record, self);
+    if (body) TellBody<&Component::OnTriggerEnter, Component::kEnter>(record, *body, other);
+    heard = Ref<GameObject>(body);
+  } else if constexpr (Event == kStay) {
+    TellOwn<&Component::OnTriggerStay, Component::kStay>(record, self, other);
+    GameObject* body = BodyObjectOf(record, self);
+    GameObject* before = heard.get();
+    if (body == before) {
+      if (body) TellBody<&Component::OnTriggerStay, Component::kStay>(record, *body, other);
+      return;
+    }
+    if (before) TellObject<&Component::OnTriggerExit, Component::kExit>(*before, other);
+    if (body) TellBody<&Component::OnTriggerEnter, Component::kEnter>(record, *body, other);
+    heard = Ref<GameObject>(body);
+  } else {
+    TellOwn<&Component::OnTriggerExit, Component::kExit>(record, self, other);
+    if (GameObject* before = heard.get()) TellObject<&Component::OnTriggerExit, Component::kExit>(*before, other);
+  }
+}
+
+template <int Event>
+void PhysicsWorld::TellBoth(Contact& k) const {
   Collider* ca = k.a.get();
   Collider* cb = k.b.get();
   if (!ca || !cb) return;
-  Tell<Hook, Kind>(k.ra, *ca, *cb);
-  Tell<Hook, Kind>(k.rb, *cb, *ca);
+  TellSide<Event>(k.ra, *ca, *cb, k.heardA);
+  TellSide<Event>(k.rb, *cb, *ca, k.heardB);
 }
 
 void PhysicsWorld::Report() {
@@ -546,31 +582,32 @@ void PhysicsWorld::Report() {
       Collider* b = contacts_[i].b.get();
       if (a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled()) {
         ended.push_back(contacts_[i]);
-        events.push_back({2, ended.size() - 1});
+        events.push_back({kEnd, ended.size() - 1});
       }
       ++i;
     } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
-      events.push_back({0, j});
+      events.push_back({kBegin, j});
       ++j;
     } else {
       // Same slots; a collider freed last frame and a new one in its slot are two contacts.
       bool same = contacts_[i].a.id() == found_[j].a.id() && contacts_[i].b.id() == found_[j].b.id();
-      events.push_back({same ? 1 : 0, j});
+      if (same) {
+        found_[j].heardA = contacts_[i].heardA;
+        found_[j].heardB = contacts_[i].heardB;
+      }
+      events.push_back({same ? kStay : kBegin, j});
       ++i;
       ++j;
     }
   }
   contacts_.swap(found_);
   for (const Event& e : events) {
-    if (e.kind == 2) {
-      TellBoth<&Component::OnTriggerExit, Component::kExit>(ended[e.index]);
-    } else {
-      const Contact c = contacts_[e.index];
-      if (e.kind == 0)
-        TellBoth<&Component::OnTriggerEnter, Component::kEnter>(c);
-      else
-        TellBoth<&Component::OnTriggerStay, Component::kStay>(c);
-    }
+    if (e.kind == kEnd)
+      TellBoth<kEnd>(ended[e.index]);
+    else if (e.kind == kBegin)
+      TellBoth<kBegin>(contacts_[e.index]);
+    else
+      TellBoth<kStay>(contacts_[e.index]);
   }
 }
 

@@ -5,8 +5,11 @@
 // one belongs to a body (a Rigidbody on its object or an ancestor); colliders of the same body never
 // touch each other. Contacts are found once per fixed step: OnTriggerEnter on the step they begin,
 // OnTriggerStay on every later step they last, OnTriggerExit on the first step they are over. Both
-// objects hear of it, each with the other collider. A collider that is destroyed or deactivated while
-// touching reports nothing more. Contacts of one step are reported in a fixed order, so runs repeat.
+// objects hear of it, each with the other collider; so does the object of a collider's body when
+// that is another object. A collider that comes under another body while touching ends the contact
+// for the old body's object and begins it for the new one. A collider that is destroyed or
+// deactivated while touching reports nothing more. Contacts of one step are reported in a fixed
+// order, so runs repeat.
 //
 // The search keeps every collider's world shape in a uniform grid on the ground plane (XZ) from step
 // to step, and looks again only at colliders that changed since the last step: moved (their object
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace vantor {
@@ -141,11 +145,18 @@ class PhysicsWorld {
     uint64_t key;  // the two colliders' reference slots, lower first
     Ref<Collider> a, b;
     uint32_t ra, rb;  // their records
+    Ref<GameObject> heardA, heardB;  // the body objects (other than their own) that heard it begin
   };
+  enum EventKind : int { kBegin, kStay, kEnd };
   template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
-  void Tell(uint32_t record, Collider& self, Collider& other) const;
+  void TellOwn(uint32_t record, Collider& self, Collider& other) const;
   template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
-  void TellBoth(const Contact& c) const;
+  void TellBody(uint32_t record, GameObject& body, Collider& other) const;
+  GameObject* BodyObjectOf(uint32_t record, const Collider& self) const;
+  template <int Event>
+  void TellSide(uint32_t record, Collider& self, Collider& other, Ref<GameObject>& heard) const;
+  template <int Event>
+  void TellBoth(Contact& c) const;
 
   // What the search keeps of a collider between steps. The fields a pair test reads first sit
   // together; the world shape is kept apart (shapes_) and read only for pairs whose boxes touch.
@@ -208,7 +219,7 @@ class PhysicsWorld {
   std::vector<Contact> found_;     // this step's contacts, sorted by key
   std::vector<Contact> contacts_;  // last step's, sorted by key
   struct Event {
-    int kind;  // 0 begin, 1 stay, 2 end
+    int kind;  // EventKind
     size_t index;
   };
   std::vector<Event> events_;
