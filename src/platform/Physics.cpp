@@ -638,13 +638,51 @@ void PhysicsWorld::Step() {
   Report();
 }
 
+namespace {
+// Whether the ray meets the box [lo, hi] within maxDistance.
+bool RayMeetsBounds(const Ray& ray, Vec3 lo, Vec3 hi, float maxDistance) {
+  float t0 = 0, t1 = maxDistance;
+  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (o[i] < l[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float a = (l[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// A little room around kept bounds, so that float rounding never rejects what the exact test takes.
+constexpr float kSlack = 1e-3f;
+}  // namespace
+
+// Queries read what the search keeps of colliders that have not changed since the last step, and
+// ask the others themselves.
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, bool hitTriggers) const {
   std::optional<RaycastHit> best;
-  for (const Record& rec : records_) {
+  WorldShape fresh;
+  for (size_t r = 0; r < records_.size(); ++r) {
+    const Record& rec = records_[r];
     Collider* c = rec.collider;
-    if (!c || !c->IsActiveAndEnabled() || (c->isTrigger() && !hitTriggers)) continue;
-    WorldShape s = c->GetWorldShape();
-    auto t = RayHitDistance(ray, s);
+    if (!c) continue;
+    const WorldShape* shape = &shapes_[r];
+    if (rec.dirty || bodiesDirty_) {
+      if (!c->IsActiveAndEnabled() || (c->isTrigger() && !hitTriggers)) continue;
+      fresh = c->GetWorldShape();
+      shape = &fresh;
+    } else {
+      if (!rec.active || (rec.trigger && !hitTriggers)) continue;
+      const Vec3 slack{kSlack, kSlack, kSlack};
+      if (!RayMeetsBounds(ray, rec.min - slack, rec.max + slack, maxDistance + kSlack)) continue;
+    }
+    auto t = RayHitDistance(ray, *shape);
     if (!t || *t > maxDistance) continue;
     if (!best || *t < best->distance) best = RaycastHit{c, ray.origin + ray.direction * *t, *t};
   }
@@ -653,10 +691,22 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
 
 std::vector<Collider*> PhysicsWorld::Overlap(const WorldShape& shape, bool includeTriggers) const {
   std::vector<Collider*> out;
-  for (const Record& rec : records_) {
+  const Vec3 half = shape.AabbHalf() + Vec3{kSlack, kSlack, kSlack};
+  const Vec3 lo = shape.center - half, hi = shape.center + half;
+  for (size_t r = 0; r < records_.size(); ++r) {
+    const Record& rec = records_[r];
     Collider* c = rec.collider;
-    if (!c || !c->IsActiveAndEnabled() || (c->isTrigger() && !includeTriggers)) continue;
-    if (ShapesOverlap(shape, c->GetWorldShape())) out.push_back(c);
+    if (!c) continue;
+    if (rec.dirty || bodiesDirty_) {
+      if (!c->IsActiveAndEnabled() || (c->isTrigger() && !includeTriggers)) continue;
+      if (ShapesOverlap(shape, c->GetWorldShape())) out.push_back(c);
+      continue;
+    }
+    if (!rec.active || (rec.trigger && !includeTriggers)) continue;
+    if (rec.max.x < lo.x || hi.x < rec.min.x || rec.max.y < lo.y || hi.y < rec.min.y || rec.max.z < lo.z ||
+        hi.z < rec.min.z)
+      continue;
+    if (ShapesOverlap(shape, shapes_[r])) out.push_back(c);
   }
   return out;
 }

@@ -632,6 +632,73 @@ INSTANTIATE_TEST_SUITE_P(Crowds, ContactSearch,
                                            SearchCase{"Many2", 99, 300, 60}),
                          ByName());
 
+// Ray casts and overlap queries read what the search keeps of colliders that did not change since
+// the last step: between changes and steps alike they must answer what asking every collider does.
+TEST_P(ContactSearch, QueriesAgreeWithAskingEveryCollider) {
+  BuildObjects();
+  scene->Frame(scene->settings().fixedDeltaTime);
+  AddCollidersAndBodies();
+  auto everyCollider = [this] {
+    std::vector<Collider*> out;
+    for (const auto& o : scene->objects())
+      for (Collider* c : o->GetComponents<Collider>())
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    return out;
+  };
+  auto ask = [&](const char* when) {
+    const std::vector<Collider*> all = everyCollider();
+    for (int q = 0; q < 8; ++q) {
+      const bool triggers = Chance(0.5f);
+      // A ray from above the crowd down through it, slanted.
+      const Vec3 from = Spot() + Vec3{0, 30, 0};
+      const Vec3 toward = (Spot() - from).Normalized();
+      const Ray ray{from, toward};
+      const float reach = Uniform(10, 80);
+      std::optional<float> nearest;
+      for (Collider* c : all) {
+        if (c->isTrigger() && !triggers) continue;
+        const std::optional<float> t = RayHitDistance(ray, c->GetWorldShape());
+        if (t && *t <= reach && (!nearest || *t < *nearest)) nearest = t;
+      }
+      const auto hit = scene->physics().Raycast(ray, reach, triggers);
+      ASSERT_EQ(hit.has_value(), nearest.has_value()) << "seed " << GetParam().seed << ", frame " << frame << ", " << when;
+      if (hit) {
+        EXPECT_NEAR(hit->distance, *nearest, 1e-4f) << "seed " << GetParam().seed << ", frame " << frame;
+      }
+
+      WorldShape probe;
+      probe.kind = Chance(0.5f) ? WorldShape::Kind::Sphere : WorldShape::Kind::Box;
+      probe.center = Spot();
+      probe.radius = Uniform(0.5f, 6);
+      probe.halfExtents = Stretch() * 2.0f;
+      const Quat turn = Turn();
+      probe.axes[0] = turn * Vec3{1, 0, 0};
+      probe.axes[1] = turn * Vec3{0, 1, 0};
+      probe.axes[2] = turn * Vec3{0, 0, 1};
+      std::set<const Collider*> expected;
+      for (Collider* c : all) {
+        if ((triggers || !c->isTrigger()) && ShapesOverlap(probe, c->GetWorldShape())) expected.insert(c);
+      }
+      const std::vector<Collider*> found = scene->physics().Overlap(probe, triggers);
+      EXPECT_EQ(std::set<const Collider*>(found.begin(), found.end()), expected)
+          << "seed " << GetParam().seed << ", frame " << frame << ", " << when;
+      EXPECT_EQ(found.size(), expected.size()) << "each collider once";
+    }
+  };
+  const int changesPerFrame = 1 + GetParam().colliders / 25;
+  for (frame = 1; frame <= GetParam().frames / 4; ++frame) {
+    changes.clear();
+    MakeReplacements();
+    Drift();
+    for (int i = 0; i < changesPerFrame; ++i) ChangeSomething();
+    MaybeCreate();
+    ask("before the step");
+    scene->Frame(scene->settings().fixedDeltaTime);
+    ask("after the step");
+    if (HasFatalFailure() || HasFailure()) return;
+  }
+}
+
 // --- a collider that changes body while it touches
 //
 // The feet hang from the walker's body through its hip and stand in the gate, a body of its own,
