@@ -84,8 +84,29 @@ void TriggerBroadPhase(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A tap: one ray from the camera's height down into `n` standing volumes, as the pointer does.
+void TapRaycast(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  HeadlessPlatform platform;
+  Scene scene(platform);
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (int i = 0; i < n; ++i) {
+    GameObject& volume = scene.CreateObject("volume");
+    volume.SetLocalPosition({static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10});
+    volume.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+  }
+  SceneSettings settings;
+  scene.Frame(settings.fixedDeltaTime);  // the volumes have been looked at once
+  const float middle = static_cast<float>(side / 2) * 10;
+  const Ray ray{{middle, 40, middle - 30}, Vec3{0, -40, 30}.Normalized()};
+  int hits = 0;
+  for (auto _ : state) hits += scene.physics().Raycast(ray, 200).has_value() ? 1 : 0;
+  state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
 BENCHMARK(FrameStepPerComponent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerBroadPhase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TapRaycast)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vantor
