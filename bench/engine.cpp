@@ -47,20 +47,26 @@ void FrameStepPerComponent(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// `n` volumes of 2 m on a square grid 10 m apart; returns the grid's side.
+int PlaceVolumes(Scene& scene, int n, bool triggers) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (int i = 0; i < n; ++i) {
+    GameObject& volume = scene.CreateObject("volume");
+    volume.SetLocalPosition({static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10});
+    auto& box = volume.AddComponent<BoxCollider>();
+    box.SetTrigger(triggers);
+    box.SetSize({2, 2, 2});
+  }
+  return side;
+}
+
 // `n` trigger volumes (doors, sites, work areas) on a square grid 10 m apart, the map growing with
 // their number so that the density stays a colony's; one walker with a body for every four volumes.
 void TriggerBroadPhase(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   HeadlessPlatform platform;
   Scene scene(platform);
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  for (int i = 0; i < n; ++i) {
-    GameObject& volume = scene.CreateObject("volume");
-    volume.SetLocalPosition({static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10});
-    auto& box = volume.AddComponent<BoxCollider>();
-    box.SetTrigger(true);
-    box.SetSize({2, 2, 2});
-  }
+  const int side = PlaceVolumes(scene, n, true);
   for (int i = 0; i < n / 4; ++i) {
     GameObject& walker = scene.CreateObject("walker");
     const float x = static_cast<float>((i * 4) % side) * 10 + 5;
@@ -89,12 +95,7 @@ void TapRaycast(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   HeadlessPlatform platform;
   Scene scene(platform);
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  for (int i = 0; i < n; ++i) {
-    GameObject& volume = scene.CreateObject("volume");
-    volume.SetLocalPosition({static_cast<float>(i % side) * 10, 0, static_cast<float>(i / side) * 10});
-    volume.AddComponent<BoxCollider>().SetSize({2, 2, 2});
-  }
+  const int side = PlaceVolumes(scene, n, false);
   SceneSettings settings;
   scene.Frame(settings.fixedDeltaTime);  // the volumes have been looked at once
   const float middle = static_cast<float>(side / 2) * 10;
