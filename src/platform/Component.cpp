@@ -7,10 +7,6 @@ namespace vantor {
 
 Scene& Component::scene() const { return owner_->scene(); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->IsTemplate();
-}
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

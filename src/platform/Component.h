@@ -74,7 +74,7 @@ class Component : public SceneEntity {
   bool HearsContacts() const { return contactHooks_ != 0; }
   bool Hears(ContactHook hook) const { return (contactHooks_ & hook) != 0; }
   // Enabled and on an object that is active in the hierarchy, and not destroyed yet.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled_ && !destroyed_ && ownerActive_; }
 
  protected:
   Component() = default;
@@ -93,6 +93,7 @@ class Component : public SceneEntity {
   friend class Scene;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
+  bool ownerActive_ = false;  // the object is live and active in the hierarchy (kept by the object)
   bool started_ = false;
   bool destroyed_ = false;
   bool hasRoutines_ = false;

@@ -15,6 +15,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->ownerActive_ = activeInHierarchy_ && !template_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   NoteComponents();
@@ -44,6 +45,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = activeSelf_ && parentActive;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->ownerActive_ = now && !template_;
     if (!template_) {
       if (hasCollider_ || hasBody_) scene_->physics().ActivityChanged(*this);
       for (auto& c : components_) {

@@ -88,6 +88,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
   for (const auto& c : original.components_) {
     std::unique_ptr<Component> copy = c->Clone();
     copy->owner_ = &o;
+    copy->ownerActive_ = o.activeInHierarchy_;
     copy->started_ = false;
     copy->destroyed_ = false;
     copy->hasRoutines_ = false;
