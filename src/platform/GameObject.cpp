@@ -32,7 +32,7 @@ void GameObject::NoteComponents() {
     if (c.Hears(Component::kExit)) exitListeners_ |= bit;
     if (ComponentCast<Collider>(components_[i].get())) colliders_ |= bit;
   }
-  if (!template_ && (hasCollider_ || hasBody_)) scene_->physics().ListenersChanged(*this);
+  if (!template_ && (hasCollider_ || hasBody_)) scene_->physics().ObjectChanged(*this);
 }
 
 void GameObject::SetActive(bool active) {
@@ -47,7 +47,7 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     for (auto& c : components_) c->ownerActive_ = now && !template_;
     if (!template_) {
-      if (hasCollider_ || hasBody_) scene_->physics().ActivityChanged(*this);
+      if (hasCollider_ || hasBody_) scene_->physics().ObjectChanged(*this);
       for (auto& c : components_) {
         if (!c->enabled()) continue;
         if (now) {

@@ -130,6 +130,18 @@ class GameObject : public SceneEntity {
   uint64_t ListenersOf(Component::ContactHook hook) const {
     return hook == Component::kEnter ? enterListeners_ : hook == Component::kStay ? stayListeners_ : exitListeners_;
   }
+  // Calls f on every component a mask names (ListenersOf, or the colliders'), including every one
+  // past the 64th. The list is read afresh each time, so f may add or remove components.
+  template <class F>
+  void ForEachIn(uint64_t mask, F&& f) const {
+    for (uint64_t m = mask; m; m &= m - 1) {
+      const auto i = static_cast<size_t>(__builtin_ctzll(m));
+      if (i >= components_.size()) return;
+      f(components_[i].get());
+      if (i == 63)
+        for (size_t k = 64; k < components_.size(); ++k) f(components_[k].get());
+    }
+  }
 
  private:
   friend class Scene;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace vantor {
 
@@ -86,5 +87,24 @@ struct Rect {
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
   constexpr bool operator==(const Rect&) const = default;
 };
+
+// Whether the line o + t·d, for t from t0 to t1, meets the axis-aligned box [lo, hi] in N
+// dimensions (one slab per axis).
+template <int N>
+bool SlabsMeet(const float (&o)[N], const float (&d)[N], const float (&lo)[N], const float (&hi)[N], float t0,
+               float t1) {
+  for (int i = 0; i < N; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return false;
+      continue;
+    }
+    float a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    t0 = a > t0 ? a : t0;
+    t1 = b < t1 ? b : t1;
+    if (t0 > t1) return false;
+  }
+  return true;
+}
 
 }  // namespace vantor

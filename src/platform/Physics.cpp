@@ -235,15 +235,9 @@ void PhysicsWorld::Changed(const Collider& c) {
 }
 
 void PhysicsWorld::MarkObject(const GameObject& o) {
-  const auto& list = o.components();
-  for (uint64_t m = o.colliders_; m; m &= m - 1) {
-    const auto i = static_cast<size_t>(__builtin_ctzll(m));
-    if (i >= list.size()) break;
-    if (auto* c = ComponentCast<Collider>(list[i].get())) Changed(*c);
-    if (i == 63)  // past 64 components every one is looked at
-      for (size_t k = 64; k < list.size(); ++k)
-        if (auto* more = ComponentCast<Collider>(list[k].get())) Changed(*more);
-  }
+  o.ForEachIn(o.colliders_, [this](Component* component) {
+    if (auto* c = ComponentCast<Collider>(component)) Changed(*c);
+  });
 }
 
 void PhysicsWorld::Moved(const GameObject& o) {
@@ -253,10 +247,6 @@ void PhysicsWorld::Moved(const GameObject& o) {
       if (child->hasCollider_ || child->colliderBelow_) Moved(*child);
 }
 
-void PhysicsWorld::ListenersChanged(const GameObject& o) {
-  if (o.hasBody_) BodiesChanged();  // colliders below it hear through it: all are looked at again
-  if (o.hasCollider_) MarkObject(o);
-}
 
 namespace {
 constexpr Component::ContactHook kHooks[3] = {Component::kEnter, Component::kStay, Component::kExit};
@@ -279,8 +269,8 @@ void NoteListeners(const GameObject* o, Component* (&hears)[3], uint8_t& many) {
 }
 }  // namespace
 
-void PhysicsWorld::ActivityChanged(const GameObject& o) {
-  if (o.hasBody_) BodiesChanged();
+void PhysicsWorld::ObjectChanged(const GameObject& o) {
+  if (o.hasBody_) BodiesChanged();  // colliders below it belong to it: all are looked at again
   if (o.hasCollider_) MarkObject(o);
 }
 
@@ -483,17 +473,20 @@ void PhysicsWorld::FindContacts() {
 namespace {
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
 void TellObject(const GameObject& o, Collider& other) {
-  const auto& list = o.components();
-  for (uint64_t m = o.ListenersOf(Kind); m; m &= m - 1) {
-    const auto i = static_cast<size_t>(__builtin_ctzll(m));
-    if (i >= list.size()) break;  // a hook removed components
-    Component* c = list[i].get();
+  o.ForEachIn(o.ListenersOf(Kind), [&other](Component* c) {
     if (c->Hears(Kind) && c->IsStarted() && c->IsActiveAndEnabled()) (c->*Hook)(other);
-    if (i == 63)  // past 64 components every one is asked
-      for (size_t k = 64; k < list.size(); ++k) {
-        Component* more = list[k].get();
-        if (more->Hears(Kind) && more->IsStarted() && more->IsActiveAndEnabled()) (more->*Hook)(other);
-      }
+  });
+}
+
+// The object's listeners for the hook: the one a record remembers, or, where several listen or
+// the record's notes are not the object's, the object's own list.
+template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
+void TellListeners(const GameObject& o, bool noted, Component* const (&hears)[3], uint8_t many, Collider& other) {
+  constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
+  if (!noted || (many & Kind)) {
+    TellObject<Hook, Kind>(o, other);
+  } else if (Component* c = hears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
+    (c->*Hook)(other);
   }
 }
 }  // namespace
@@ -501,27 +494,13 @@ void TellObject(const GameObject& o, Collider& other) {
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
 void PhysicsWorld::TellOwn(uint32_t record, Collider& self, Collider& other) const {
   const Record& rec = records_[record];
-  if (rec.collider != &self) {  // not this collider's record any more: ask its object itself
-    TellObject<Hook, Kind>(self.gameObject(), other);
-    return;
-  }
-  constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
-  if (rec.objectMany & Kind) {
-    TellObject<Hook, Kind>(*rec.object, other);
-  } else if (Component* c = rec.objectHears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
-    (c->*Hook)(other);
-  }
+  TellListeners<Hook, Kind>(self.gameObject(), rec.collider == &self, rec.objectHears, rec.objectMany, other);
 }
 
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
 void PhysicsWorld::TellBody(uint32_t record, GameObject& body, Collider& other) const {
   const Record& rec = records_[record];
-  constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
-  if (&body != rec.bodyObject || (rec.bodyMany & Kind)) {
-    TellObject<Hook, Kind>(body, other);
-  } else if (Component* c = rec.bodyHears[k]; c && c->IsStarted() && c->IsActiveAndEnabled()) {
-    (c->*Hook)(other);
-  }
+  TellListeners<Hook, Kind>(body, &body == rec.bodyObject, rec.bodyHears, rec.bodyMany, other);
 }
 
 GameObject* PhysicsWorld::BodyObjectOf(uint32_t record, const Collider& self) const {
@@ -641,22 +620,8 @@ void PhysicsWorld::Step() {
 namespace {
 // Whether the ray meets the box [lo, hi] within maxDistance.
 bool RayMeetsBounds(const Ray& ray, Vec3 lo, Vec3 hi, float maxDistance) {
-  float t0 = 0, t1 = maxDistance;
-  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-  const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-9f) {
-      if (o[i] < l[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    float a = (l[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  return true;
+  return SlabsMeet<3>({ray.origin.x, ray.origin.y, ray.origin.z}, {ray.direction.x, ray.direction.y, ray.direction.z},
+                      {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, 0, maxDistance);
 }
 
 // A little room around kept bounds, so that float rounding never rejects what the exact test takes.

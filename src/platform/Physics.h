@@ -123,12 +123,11 @@ class PhysicsWorld {
   // Something changed which colliders belong to which body, or a body went on or off.
   void BodiesChanged() { bodiesDirty_ = true; }
   // Notices from the scene: the object (and everything below it) moved; the object went active or
-  // inactive, or was destroyed; a collider was switched on or off or reshaped.
+  // inactive, was destroyed, or components joined or left it; a collider was switched on or off or
+  // reshaped.
   void Moved(const GameObject& o);
-  void ActivityChanged(const GameObject& o);
+  void ObjectChanged(const GameObject& o);
   void Changed(const Collider& c);
-  // Components joined or left the object.
-  void ListenersChanged(const GameObject& o);
 
   // The nearest active collider the ray hits within maxDistance (triggers included unless asked).
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, bool hitTriggers = true) const;

@@ -138,7 +138,7 @@ void Scene::MarkDestroyed(GameObject& o) {
   if (o.destroyed_) return;
   o.destroyed_ = true;
   // Its colliders leave the contacts at once.
-  if (o.hasCollider_ || o.hasBody_) physics_->ActivityChanged(o);
+  if (o.hasCollider_ || o.hasBody_) physics_->ObjectChanged(o);
   for (auto& c : o.components_) {
     c->destroyed_ = true;
     // A dying object's routines end now: nothing it started may act after it was destroyed.

@@ -59,20 +59,7 @@ bool Inside(Vec3 p, const float mn[2], const float mx[2]) {
 
 // Whether the segment a-b on the ground meets the rectangle [mn, mx].
 bool SegmentHitsRect(float ax, float az, float bx, float bz, const float mn[2], const float mx[2]) {
-  float t0 = 0, t1 = 1;
-  const float d[2] = {bx - ax, bz - az}, o[2] = {ax, az};
-  for (int k = 0; k < 2; ++k) {
-    if (std::fabs(d[k]) < 1e-9f) {
-      if (o[k] < mn[k] || o[k] > mx[k]) return false;
-      continue;
-    }
-    float ta = (mn[k] - o[k]) / d[k], tb = (mx[k] - o[k]) / d[k];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return false;
-  }
-  return true;
+  return SlabsMeet<2>({ax, az}, {bx - ax, bz - az}, {mn[0], mn[1]}, {mx[0], mx[1]}, 0, 1);
 }
 
 NavMeshSettings Checked(const NavMeshSettings& settings) {
