@@ -20,7 +20,7 @@ void VantorDoorRestArea::Update() {
     if (!worker->targetDoorRestArea) {
       worker->targetDoorRestArea = Ref<VantorDoorRestArea>(this);
       tag = kClosedTag;
-    } else if (worker->targetDoorRestArea->gameObject().name() == gameObject().name()) {
+    } else if (worker->targetDoorRestArea->gameObject().SameNameAs(gameObject())) {
       tag = kClosedTag;
     }
   }

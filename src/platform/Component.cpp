@@ -10,7 +10,10 @@ Scene& Component::scene() const { return owner_->scene(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (owner_ && !owner_->IsTemplate() && !destroyed_) EngineEnabledChanged();
+  if (owner_ && !owner_->IsTemplate() && !destroyed_) {
+    if (on && ownerActive_ && !started_ && !startQueued_) owner_->scene().QueueStart(*this);
+    EngineEnabledChanged();
+  }
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

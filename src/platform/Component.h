@@ -97,6 +97,8 @@ class Component : public SceneEntity {
   bool started_ = false;
   bool destroyed_ = false;
   bool hasRoutines_ = false;
+  bool startQueued_ = false;  // waiting in the scene's list for its Start
+  uint64_t createdOrder_ = 0;  // the scene's count of components when it joined
 
  protected:
   // Whether the class overrides the per-frame and per-step hooks: the scene steps only those that

@@ -9,7 +9,7 @@
 namespace vantor {
 
 GameObject::GameObject(Scene& scene, std::string name, int32_t instanceId, bool isTemplate)
-    : template_(isTemplate), scene_(&scene), name_(std::move(name)), instanceId_(instanceId) {}
+    : template_(isTemplate), scene_(&scene), nameHash_(NameHash(name)), instanceId_(instanceId), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -47,6 +47,9 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     for (auto& c : components_) c->ownerActive_ = now && !template_;
     if (!template_) {
+      if (now)
+        for (auto& c : components_)
+          if (c->enabled_ && !c->started_ && !c->startQueued_ && !c->destroyed_) scene_->QueueStart(*c);
       if (hasCollider_ || hasBody_) scene_->physics().ObjectChanged(*this);
       for (auto& c : components_) {
         if (!c->enabled()) continue;

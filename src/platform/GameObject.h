@@ -28,7 +28,13 @@ class GameObject : public SceneEntity {
   bool IsTemplate() const { return template_; }
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    nameHash_ = NameHash(name_);
+  }
+  // Whether the two objects bear the same name. Names that differ are told apart by a hash kept in
+  // the object, without reading the names themselves.
+  bool SameNameAs(const GameObject& o) const { return nameHash_ == o.nameHash_ && name_ == o.name_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -160,7 +166,14 @@ class GameObject : public SceneEntity {
   // A collider joined this object: its ancestors learn that moving them moves a collider.
   void NoteCollider();
 
-  // What every frame reads first: the pose, the flags and the parent, in the object's first line.
+  static uint32_t NameHash(std::string_view name) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return h;
+  }
+
+  // What every frame reads first: the pose and the flags in the object's first line; the parent,
+  // the tag and the name's hash in the second.
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
@@ -175,13 +188,14 @@ class GameObject : public SceneEntity {
   bool hasBody_ = false;  // a Rigidbody was ever attached
   GameObject* parent_ = nullptr;
   Scene* scene_;
-  std::string name_;
+  uint32_t nameHash_;
   int32_t instanceId_;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  uint64_t enterListeners_ = 0, stayListeners_ = 0, exitListeners_ = 0;
-  uint64_t colliders_ = 0;  // bit i: components()[i] is a collider
   std::string tag_ = "Untagged";
+  std::string name_;
+  std::vector<std::unique_ptr<Component>> components_;
+  uint64_t colliders_ = 0;  // bit i: components()[i] is a collider
+  uint64_t enterListeners_ = 0, stayListeners_ = 0, exitListeners_ = 0;
+  std::vector<GameObject*> children_;
 };
 
 }  // namespace vantor

@@ -494,7 +494,9 @@ void TellListeners(const GameObject& o, bool noted, Component* const (&hears)[3]
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
 void PhysicsWorld::TellOwn(uint32_t record, Collider& self, Collider& other) const {
   const Record& rec = records_[record];
-  TellListeners<Hook, Kind>(self.gameObject(), rec.collider == &self, rec.objectHears, rec.objectMany, other);
+  // The record knows the collider's object: a lasting contact need not read the collider itself.
+  const bool noted = rec.collider == &self;
+  TellListeners<Hook, Kind>(noted ? *rec.object : self.gameObject(), noted, rec.objectHears, rec.objectMany, other);
 }
 
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>

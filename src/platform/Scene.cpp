@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Camera.h"
 #include "platform/Http.h"
@@ -36,6 +37,7 @@ void Scene::DestroyAll() {
   updaters_.clear();
   fixedUpdaters_.clear();
   pendingStart_.clear();
+  queuedStarts_.clear();
   deferredAwake_.clear();
   destroyObjects_.clear();
   destroyComponents_.clear();
@@ -67,6 +69,8 @@ void Scene::Register(Component& c) {
   components_.push_back(&c);
   if (c.hasUpdate_) updaters_.push_back(&c);
   if (c.hasFixedUpdate_) fixedUpdaters_.push_back(&c);
+  c.createdOrder_ = ++componentsCreated_;
+  c.startQueued_ = true;
   pendingStart_.push_back(&c);
   c.EngineAttach();
   if (deferAwake_)
@@ -252,20 +256,42 @@ void Scene::DeliverPointer() {
   }
 }
 
+void Scene::QueueStart(Component& c) {
+  c.startQueued_ = true;
+  queuedStarts_.push_back(&c);
+}
+
+void Scene::MergeQueuedStarts(size_t from, uint64_t after) {
+  // Those created before `after` missed this walk, as they would have in a single list: they wait
+  // for the next frame.
+  auto later = std::partition(queuedStarts_.begin(), queuedStarts_.end(),
+                              [after](const Component* c) { return c->createdOrder_ <= after; });
+  if (later == queuedStarts_.end()) return;
+  const auto byOrder = [](const Component* x, const Component* y) { return x->createdOrder_ < y->createdOrder_; };
+  std::sort(later, queuedStarts_.end(), byOrder);
+  startScratch_.assign(pendingStart_.begin() + static_cast<std::ptrdiff_t>(from), pendingStart_.end());
+  pendingStart_.resize(from);
+  std::merge(startScratch_.begin(), startScratch_.end(), later, queuedStarts_.end(), std::back_inserter(pendingStart_),
+             byOrder);
+  queuedStarts_.erase(later, queuedStarts_.end());
+}
+
 void Scene::RunStarts() {
-  // Components that are inactive now wait in the list until they are first active.
-  size_t kept = 0;
+  // Components that are inactive now leave the list until they are first active.
+  if (!queuedStarts_.empty()) MergeQueuedStarts(0, 0);
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (c->destroyed_) continue;
-    if (!c->IsActiveAndEnabled()) {
-      pendingStart_[kept++] = c;
+    if (c->destroyed_ || !c->IsActiveAndEnabled()) {
+      c->startQueued_ = false;
       continue;
     }
+    c->startQueued_ = false;
     c->started_ = true;
     c->Start();
+    // A Start that woke components still ahead in creation order: they start in this walk.
+    if (!queuedStarts_.empty()) MergeQueuedStarts(i + 1, c->createdOrder_);
   }
-  pendingStart_.resize(kept);
+  pendingStart_.clear();
 }
 
 void Scene::RunUpdates() {
@@ -296,6 +322,7 @@ void Scene::FlushDestroyed() {
     std::erase_if(updaters_, [](Component* c) { return c->destroyed_; });
     std::erase_if(fixedUpdaters_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(queuedStarts_, [](Component* c) { return c->destroyed_; });
 
     for (Component* c : loose) {
       if (c->owner_->destroyed_) continue;  // freed with its object below

@@ -119,6 +119,11 @@ class Scene {
   GameObject& CopyTree(const GameObject& original, GameObject* parent, CloneMap& map,
                        std::vector<Component*>& copied);
   void Register(Component& c);
+  // A component that waited inactive for its Start can have it now (it became active or enabled).
+  void QueueStart(Component& c);
+  // Moves the queued components created after `after` into the start list from `from` on, in
+  // creation order.
+  void MergeQueuedStarts(size_t from, uint64_t after);
   void MarkDestroyed(GameObject& o);
   void RunFixedStep();
   void DeliverPointer();
@@ -140,7 +145,12 @@ class Scene {
   std::vector<Component*> components_;   // live, in creation order
   std::vector<Component*> updaters_;      // those with an Update of their own, same order
   std::vector<Component*> fixedUpdaters_; // those with a FixedUpdate of their own, same order
+  // Components waiting for their Start, in creation order. Those found inactive leave the list
+  // and come back through QueueStart, so that a colony's many hidden parts cost nothing per frame.
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> queuedStarts_;  // come back since the list was last walked
+  std::vector<Component*> startScratch_;
+  uint64_t componentsCreated_ = 0;
   std::vector<Component*> deferredAwake_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

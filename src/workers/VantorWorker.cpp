@@ -195,7 +195,7 @@ void VantorWorker::FindRestArea(VantorDoorRestArea* home, const Office& office) 
     return;
   }
   const VantorWorker* resident = home->targetWorker.get();
-  if (resident && (resident == this || resident->gameObject().name() == gameObject().name())) {
+  if (resident && (resident == this || resident->gameObject().SameNameAs(gameObject()))) {
     GoToOffice(home, office);
     return;
   }
@@ -431,7 +431,7 @@ void VantorWorker::OnContact(Collider& other) {
 
   // Doors are known by name: an object of the same name counts as the door itself.
   if (VantorDoorRestArea* home = targetDoorRestArea.get();
-      home && (&touched == &home->gameObject() || touched.name() == home->gameObject().name())) {
+      home && (&touched == &home->gameObject() || touched.SameNameAs(home->gameObject()))) {
     if (job_NoEnergy) EatAnything();
     _inHome = true;
   }
@@ -439,7 +439,7 @@ void VantorWorker::OnContact(Collider& other) {
   GameObject* office = LookUpOffice().object;
   if (!office) return;
 
-  if (&touched == office || touched.name() == office->name()) {
+  if (&touched == office || touched.SameNameAs(*office)) {
     _inOffice = true;
     ResetAnimation();
     HiddenAllPartResource();
@@ -467,7 +467,7 @@ void VantorWorker::OnContact(Collider& other) {
 void VantorWorker::OnTriggerExit(Collider& other) {
   GameObject* office = LookUpOffice().object;
   GameObject& touched = other.gameObject();
-  if (office && (&touched == office || touched.name() == office->name())) _inOffice = false;
+  if (office && (&touched == office || touched.SameNameAs(*office))) _inOffice = false;
 }
 
 // --- Small helpers.

@@ -26,11 +26,15 @@ class Recorder : public ComponentOf<Recorder> {
   Log* log = nullptr;
   std::string id;
   bool recordFixed = false;  // FixedUpdate runs every step: only where a test asks for it
+  std::function<void(Recorder&)> onStart;
   std::function<void(Recorder&)> onUpdate;
   std::function<void(Recorder&, Collider&)> onEnter;
 
   void Awake() override { Note("Awake"); }
-  void Start() override { Note("Start"); }
+  void Start() override {
+    Note("Start");
+    if (onStart) onStart(*this);
+  }
   void Update() override {
     Note("Update");
     if (onUpdate) onUpdate(*this);

@@ -114,6 +114,48 @@ TEST_F(EngineTest, StartComesOnTheNextFrameAndObjectsMadeDuringUpdateStartThen) 
   EXPECT_THAT(Take(), ElementsAre("spawned Start", "spawner Update", "spawned Update"));
 }
 
+TEST_F(EngineTest, ComponentsWaitingForActivityStartInCreationOrder) {
+  GameObject& early = RecordedObject("early");
+  GameObject& waker = RecordedObject("waker");
+  GameObject& later = RecordedObject("later");
+  GameObject& last = RecordedObject("last");
+  Recorder& switched = *last.GetComponent<Recorder>();
+  for (GameObject* o : {&early, &later}) o->SetActive(false);
+  switched.SetEnabled(false);
+  // The waker's Start wakes one object made before it and one made after it.
+  waker.GetComponent<Recorder>()->onStart = [&](Recorder&) {
+    later.SetActive(true);
+    early.SetActive(true);
+  };
+  Take();
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("waker Start", "later Enable", "early Enable", "later Start", "waker Update",
+                                  "later Update"))
+      << "one made later starts in the same walk; one made earlier waits for the next frame";
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("early Start", "early Update", "waker Update", "later Update"));
+
+  // Woken in reverse order, they still start in the order they were made.
+  GameObject& first = RecordedObject("first");
+  GameObject& second = RecordedObject("second");
+  GameObject& gone = RecordedObject("gone");
+  for (GameObject* o : {&first, &second, &gone}) o->SetActive(false);
+  Frames(2);
+  Take();
+  second.SetActive(true);
+  switched.SetEnabled(true);
+  first.SetActive(true);
+  gone.SetActive(true);
+  scene->Destroy(gone);  // destroyed while waiting: never starts
+  Take();
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("last Start", "first Start", "second Start", "early Update", "waker Update",
+                                  "later Update", "last Update", "first Update", "second Update", "gone Destroy"));
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("early Update", "waker Update", "later Update", "last Update", "first Update",
+                                  "second Update"));
+}
+
 // --- one frame, every phase
 
 class Waker : public ComponentOf<Waker> {
