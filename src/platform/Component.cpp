@@ -5,8 +5,6 @@
 
 namespace vantor {
 
-Scene& Component::scene() const { return owner_->scene(); }
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

@@ -37,7 +37,7 @@ class Component : public SceneEntity {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Scene& scene() const;
+  Scene& scene() const { return *scene_; }
   bool enabled() const { return enabled_; }
   // Switching a component off does not call OnDisable; it only stops its hooks.
   void SetEnabled(bool on);
@@ -92,6 +92,7 @@ class Component : public SceneEntity {
   friend class GameObject;
   friend class Scene;
   GameObject* owner_ = nullptr;
+  Scene* scene_ = nullptr;  // the owner's, kept here: asking for the scene reads no object
   bool enabled_ = true;
   bool ownerActive_ = false;  // the object is live and active in the hierarchy (kept by the object)
   bool started_ = false;
@@ -160,22 +161,26 @@ class CloneMap {
 // site, a worker?" of every contact and every listed site each frame, and a dynamic_cast compares
 // type names on each miss. Components never use virtual inheritance, so the step from a concrete
 // class to T is one fixed offset (or none at all), learnt on first sight.
+// The same for a component whose class key is already known (kept by its object): a miss reads
+// nothing of the component itself.
 template <class T>
-T* ComponentCast(Component* c) {
-  if (!c) return nullptr;
+T* ComponentCastAs(const void* key, Component* c) {
   struct Learnt {
     const void* key;
     std::ptrdiff_t offset;  // kNot: the class is no T
   };
   static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
   static std::vector<Learnt> learnt;
-  const void* key = c->TypeKey();
   for (const Learnt& l : learnt)
-    if (l.key == key)
-      return l.offset == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + l.offset);
+    if (l.key == key) return l.offset == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + l.offset);
   T* t = dynamic_cast<T*>(c);
   learnt.push_back({key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot});
   return t;
+}
+
+template <class T>
+T* ComponentCast(Component* c) {
+  return c ? ComponentCastAs<T>(c->TypeKey(), c) : nullptr;
 }
 
 }  // namespace vantor

@@ -9,15 +9,17 @@
 namespace vantor {
 
 GameObject::GameObject(Scene& scene, std::string name, int32_t instanceId, bool isTemplate)
-    : template_(isTemplate), scene_(&scene), nameHash_(NameHash(name)), instanceId_(instanceId), name_(std::move(name)) {}
+    : template_(isTemplate), nameHash_(NameHash(name)), scene_(&scene), instanceId_(instanceId), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->scene_ = scene_;
   c->ownerActive_ = activeInHierarchy_ && !template_;
   Component& ref = *c;
-  components_.push_back(std::move(c));
+  const void* key = c->TypeKey();
+  components_.push_back({std::move(c), key});
   NoteComponents();
   if (!template_) scene_->Register(ref);
 }
@@ -30,7 +32,7 @@ void GameObject::NoteComponents() {
     if (c.Hears(Component::kEnter)) enterListeners_ |= bit;
     if (c.Hears(Component::kStay)) stayListeners_ |= bit;
     if (c.Hears(Component::kExit)) exitListeners_ |= bit;
-    if (ComponentCast<Collider>(components_[i].get())) colliders_ |= bit;
+    if (ComponentCastAs<Collider>(components_[i].key, components_[i].get())) colliders_ |= bit;
   }
   if (!template_ && (hasCollider_ || hasBody_)) scene_->physics().ObjectChanged(*this);
 }
@@ -71,7 +73,11 @@ GameObject::Pose GameObject::WorldPose() const {
   return {p.rotation * localPosition_.Scale(p.scale) + p.position, p.rotation * localRotation_, p.scale.Scale(localScale_)};
 }
 
-Vec3 GameObject::Position() const { return parent_ ? WorldPose().position : localPosition_; }
+Vec3 GameObject::Position() const {
+  if (!parent_) return localPosition_;
+  const Pose p = parent_->WorldPose();
+  return p.rotation * localPosition_.Scale(p.scale) + p.position;
+}
 
 Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 

@@ -90,19 +90,18 @@ class GameObject : public SceneEntity {
   GameObject* FindChild(std::string_view path) const;
   bool IsDescendantOf(const GameObject& ancestor) const;
 
+  // Looking up by type reads the object's list and the one component found, none of the others.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = ComponentCast<T>(c.get())) return t;
+    for (const ComponentSlot& c : components_)
+      if (auto* t = ComponentCastAs<T>(c.key, c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+    for (const ComponentSlot& c : components_)
+      if (auto* t = ComponentCastAs<T>(c.key, c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth first. Inactive ones are included only when asked.
@@ -130,7 +129,15 @@ class GameObject : public SceneEntity {
     Attach(std::move(owned));
     return ref;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // A component and its class key (Component::TypeKey), kept side by side.
+  struct ComponentSlot {
+    std::unique_ptr<Component> component;
+    const void* key = nullptr;
+    Component* get() const { return component.get(); }
+    Component* operator->() const { return component.get(); }
+    Component& operator*() const { return *component; }
+  };
+  const std::vector<ComponentSlot>& components() const { return components_; }
   // Which of its components override a contact hook (bit i: components()[i]), so that a contact
   // reaches its listeners without looking at the others. All bits are set past 64 components.
   uint64_t ListenersOf(Component::ContactHook hook) const {
@@ -172,11 +179,11 @@ class GameObject : public SceneEntity {
     return h;
   }
 
-  // What every frame reads first: the pose and the flags in the object's first line; the parent,
-  // the tag and the name's hash in the second.
+  // What every frame reads first, in the object's first line: its place and turn, the flags and
+  // the parent (a position reads only this line of the object, and the parent's pose). The scale,
+  // the tag and the name's hash come in the second.
   Vec3 localPosition_;
   Quat localRotation_;
-  Vec3 localScale_{1, 1, 1};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
@@ -187,12 +194,13 @@ class GameObject : public SceneEntity {
   bool colliderBelow_ = false;
   bool hasBody_ = false;  // a Rigidbody was ever attached
   GameObject* parent_ = nullptr;
-  Scene* scene_;
+  Vec3 localScale_{1, 1, 1};
   uint32_t nameHash_;
+  Scene* scene_;
   int32_t instanceId_;
   std::string tag_ = "Untagged";
   std::string name_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ComponentSlot> components_;
   uint64_t colliders_ = 0;  // bit i: components()[i] is a collider
   uint64_t enterListeners_ = 0, stayListeners_ = 0, exitListeners_ = 0;
   std::vector<GameObject*> children_;

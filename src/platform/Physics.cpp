@@ -194,7 +194,7 @@ void PhysicsWorld::Add(Collider& c) {
     r = static_cast<uint32_t>(records_.size());
     records_.emplace_back();
     shapes_.emplace_back();
-    changedAt_.push_back(0);
+    if (records_.size() > changedBits_.size() * 64) changedBits_.push_back(0);
   }
   Record& rec = records_[r];
   rec = Record{};
@@ -378,7 +378,7 @@ void PhysicsWorld::List(uint32_t r) {
 void PhysicsWorld::Refresh(uint32_t r) {
   Record& rec = records_[r];
   rec.dirty = false;
-  changedAt_[r] = step_;
+  changedBits_[r / 64] |= uint64_t{1} << (r % 64);
   Collider* c = rec.collider;
   rec.active = c && c->IsActiveAndEnabled();
   if (!rec.active) {
@@ -427,7 +427,7 @@ void PhysicsWorld::FindContacts() {
       for (uint32_t j = 0; j < records_.size(); ++j) {
         const Record& other = records_[j];
         if (j == r || !other.active) continue;
-        if (other.large && changedAt_[j] == step_ && j < r) continue;
+        if (other.large && ChangedNow(j) && j < r) continue;
         TestPair(r, j);
       }
       continue;
@@ -439,7 +439,7 @@ void PhysicsWorld::FindContacts() {
         for (uint32_t j : *list) {
           if (j == r) continue;
           const Record& other = records_[j];
-          if (changedAt_[j] == step_ && j < r) continue;
+          if (ChangedNow(j) && j < r) continue;
           if (!(rec.trigger || other.trigger) || !(rec.body || other.body) || rec.body == other.body) continue;
           if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
               other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)
@@ -450,7 +450,7 @@ void PhysicsWorld::FindContacts() {
         }
       }
     for (uint32_t j : large_) {
-      if (changedAt_[j] == step_) continue;  // the large one's own scan tests the pair
+      if (ChangedNow(j)) continue;  // the large one's own scan tests the pair
       TestPair(r, j);
     }
   }
@@ -463,7 +463,7 @@ void PhysicsWorld::FindContacts() {
   found_.clear();
   size_t f = 0;
   for (const Contact& k : contacts_) {
-    if (changedAt_[k.ra] == step_ || changedAt_[k.rb] == step_) continue;
+    if (ChangedNow(k.ra) || ChangedNow(k.rb)) continue;
     while (f < fresh_.size() && fresh_[f].key < k.key) found_.push_back(fresh_[f++]);
     found_.push_back(k);
   }
@@ -582,7 +582,31 @@ void PhysicsWorld::Report() {
     }
   }
   contacts_.swap(found_);
-  for (const Event& e : events) {
+  // Each contact's hooks read its records, their listeners, and the objects on both sides, all
+  // scattered over the colony: the walk asks for them some contacts ahead, so that they arrive
+  // while earlier contacts are told.
+  constexpr size_t kRecordsAhead = 16, kListenersAhead = 8;
+  const auto contactOf = [&](const Event& e) -> const Contact& {
+    return e.kind == kEnd ? ended[e.index] : contacts_[e.index];
+  };
+  for (size_t n = 0; n < events.size(); ++n) {
+    if (n + kRecordsAhead < events.size()) {
+      const Contact& k = contactOf(events[n + kRecordsAhead]);
+      __builtin_prefetch(&records_[k.ra]);
+      __builtin_prefetch(&records_[k.rb]);
+      RefTable::Prefetch(k.a.id());
+      RefTable::Prefetch(k.b.id());
+    }
+    if (n + kListenersAhead < events.size()) {
+      const Contact& k = contactOf(events[n + kListenersAhead]);
+      for (uint32_t r : {k.ra, k.rb}) {
+        const Record& rec = records_[r];
+        __builtin_prefetch(rec.collider);
+        __builtin_prefetch(rec.objectHears[1]);
+        __builtin_prefetch(reinterpret_cast<const char*>(rec.object) + 64);
+      }
+    }
+    const Event& e = events[n];
     if (e.kind == kEnd)
       TellBoth<kEnd>(ended[e.index]);
     else if (e.kind == kBegin)
@@ -608,6 +632,7 @@ void PhysicsWorld::Step() {
       }
     bodiesDirty_ = false;
   }
+  for (uint32_t r : changed_) changedBits_[r / 64] = 0;  // last step's marks
   changed_.clear();
   // A hook run while reporting may change colliders again: those wait for the next step.
   for (size_t i = 0; i < dirty_.size(); ++i) {

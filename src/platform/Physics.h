@@ -157,27 +157,30 @@ class PhysicsWorld {
   template <int Event>
   void TellBoth(Contact& c) const;
 
-  // What the search keeps of a collider between steps. The fields a pair test reads first sit
-  // together; the world shape is kept apart (shapes_) and read only for pairs whose boxes touch.
-  struct Record {
+  // What the search keeps of a collider between steps, in lines by use: the first holds what
+  // reporting a lasting contact reads, the second what a pair test reads; the world shape is kept
+  // apart (shapes_) and read only for pairs whose boxes touch.
+  struct alignas(64) Record {
+    Collider* collider = nullptr;  // null: a free record
+    GameObject* object = nullptr;  // the collider's object, and the body's where that is another
+    GameObject* bodyObject = nullptr;
+    // Who hears the collider's contacts, per hook (enter, stay, exit): the one listening component
+    // of each object, or the object's whole list where several listen.
+    Component* objectHears[3] = {};
+    uint8_t objectMany = 0, bodyMany = 0;  // hooks with several listeners
+    RefId id;
+
     Vec3 min, max;              // the shape's bounds in the world
     const Rigidbody* body = nullptr;  // the active body it belongs to, if any
+    Rigidbody* attached = nullptr; // its body whether active or not
     bool active = false;        // takes part in contacts (enabled, active, not destroyed)
     bool trigger = false;
     bool large = false;         // too big for the grid: tested against every collider instead
     bool dirty = false;         // waiting in dirty_ for the next step
     bool inGrid = false;
     int32_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells it is listed in
-    Collider* collider = nullptr;  // null: a free record
-    Rigidbody* attached = nullptr; // its body whether active or not
-    GameObject* object = nullptr;  // the collider's object, and the body's where that is another
-    GameObject* bodyObject = nullptr;
-    // Who hears the collider's contacts, per hook (enter, stay, exit): the one listening component
-    // of each object, or the object's whole list where several listen.
-    Component* objectHears[3] = {};
+
     Component* bodyHears[3] = {};
-    uint8_t objectMany = 0, bodyMany = 0;  // hooks with several listeners
-    RefId id;
   };
   void MarkDirty(uint32_t record);
   void MarkObject(const GameObject& o);
@@ -196,7 +199,9 @@ class PhysicsWorld {
   size_t live_ = 0;
   std::vector<Record> records_;
   std::vector<WorldShape> shapes_;
-  std::vector<uint32_t> changedAt_;  // per record, the last step in which it changed
+  // Per record, a bit: it changed in this step (cleared through changed_ on the next).
+  std::vector<uint64_t> changedBits_;
+  bool ChangedNow(uint32_t r) const { return (changedBits_[r / 64] >> (r % 64)) & 1; }
   std::vector<uint32_t> free_;       // records free for new colliders
   std::vector<uint32_t> freeing_;    // records of removed colliders, free after the next step
   std::vector<uint32_t> dirty_;      // records to look at again on the next step

@@ -92,13 +92,14 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
   for (const auto& c : original.components_) {
     std::unique_ptr<Component> copy = c->Clone();
     copy->owner_ = &o;
+    copy->scene_ = this;
     copy->ownerActive_ = o.activeInHierarchy_;
     copy->started_ = false;
     copy->destroyed_ = false;
     copy->hasRoutines_ = false;
     map.Add(*c, *copy);
     copied.push_back(copy.get());
-    o.components_.push_back(std::move(copy));
+    o.components_.push_back({std::move(copy), c.key});
   }
   o.NoteComponents();
   for (const GameObject* child : original.children_) CopyTree(*child, &o, map, copied);
