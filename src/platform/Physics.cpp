@@ -292,7 +292,7 @@ size_t CellHash(uint64_t key) {
 }
 }  // namespace
 
-const std::vector<uint32_t>* PhysicsWorld::FindCell(int32_t x, int32_t z) const {
+const std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(int32_t x, int32_t z) const {
   if (cells_.empty()) return nullptr;
   const uint64_t key = CellKey(x, z);
   const size_t mask = cells_.size() - 1;
@@ -303,7 +303,7 @@ const std::vector<uint32_t>* PhysicsWorld::FindCell(int32_t x, int32_t z) const 
   }
 }
 
-std::vector<uint32_t>& PhysicsWorld::CellList(int32_t x, int32_t z) {
+std::vector<PhysicsWorld::CellEntry>& PhysicsWorld::CellList(int32_t x, int32_t z) {
   // Cells are never taken out again (an empty list stays), so probing never meets a hole.
   if ((cellsUsed_ + 1) * 2 > cells_.size()) {
     std::vector<GridCell> old;
@@ -339,8 +339,9 @@ void PhysicsWorld::Unlist(uint32_t r) {
   if (!rec.inGrid) return;
   for (int32_t x = rec.x0; x <= rec.x1; ++x)
     for (int32_t z = rec.z0; z <= rec.z1; ++z) {
-      std::vector<uint32_t>& list = CellList(x, z);
-      if (auto it = std::find(list.begin(), list.end(), r); it != list.end()) {
+      std::vector<CellEntry>& list = CellList(x, z);
+      if (auto it = std::find_if(list.begin(), list.end(), [r](const CellEntry& e) { return e.record == r; });
+          it != list.end()) {
         *it = list.back();
         list.pop_back();
       }
@@ -364,10 +365,18 @@ void PhysicsWorld::List(uint32_t r) {
     return;
   }
   if (rec.large) Unlist(r);
-  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) return;  // same cells
+  const CellEntry entry{rec.min, rec.max, r, rec.trigger, rec.body};
+  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) {
+    // Same cells: the entries take the new bounds and switches.
+    for (int32_t x = x0; x <= x1; ++x)
+      for (int32_t z = z0; z <= z1; ++z)
+        for (CellEntry& e : CellList(x, z))
+          if (e.record == r) e = entry;
+    return;
+  }
   if (rec.inGrid) Unlist(r);
   for (int32_t x = x0; x <= x1; ++x)
-    for (int32_t z = z0; z <= z1; ++z) CellList(x, z).push_back(r);
+    for (int32_t z = z0; z <= z1; ++z) CellList(x, z).push_back(entry);
   rec.x0 = x0;
   rec.x1 = x1;
   rec.z0 = z0;
@@ -434,11 +443,11 @@ void PhysicsWorld::FindContacts() {
     }
     for (int32_t x = rec.x0; x <= rec.x1; ++x)
       for (int32_t z = rec.z0; z <= rec.z1; ++z) {
-        const std::vector<uint32_t>* list = FindCell(x, z);
+        const std::vector<CellEntry>* list = FindCell(x, z);
         if (!list) continue;
-        for (uint32_t j : *list) {
+        for (const CellEntry& other : *list) {
+          const uint32_t j = other.record;
           if (j == r) continue;
-          const Record& other = records_[j];
           if (ChangedNow(j) && j < r) continue;
           if (!(rec.trigger || other.trigger) || !(rec.body || other.body) || rec.body == other.body) continue;
           if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||

@@ -168,6 +168,7 @@ class PhysicsWorld {
     // of each object, or the object's whole list where several listen.
     Component* objectHears[3] = {};
     uint8_t objectMany = 0, bodyMany = 0;  // hooks with several listeners
+    bool dirty = false;         // waiting in dirty_ for the next step
     RefId id;
 
     Vec3 min, max;              // the shape's bounds in the world
@@ -176,7 +177,6 @@ class PhysicsWorld {
     bool active = false;        // takes part in contacts (enabled, active, not destroyed)
     bool trigger = false;
     bool large = false;         // too big for the grid: tested against every collider instead
-    bool dirty = false;         // waiting in dirty_ for the next step
     bool inGrid = false;
     int32_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells it is listed in
 
@@ -187,8 +187,16 @@ class PhysicsWorld {
   void Refresh(uint32_t record);
   void Unlist(uint32_t record);
   void List(uint32_t record);
-  std::vector<uint32_t>& CellList(int32_t x, int32_t z);
-  const std::vector<uint32_t>* FindCell(int32_t x, int32_t z) const;
+  // A collider listed in a cell, with what a pair test reads first: the search walks a cell's
+  // entries one after another instead of visiting every neighbour's record.
+  struct CellEntry {
+    Vec3 min, max;
+    uint32_t record = 0;
+    bool trigger = false;
+    const Rigidbody* body = nullptr;
+  };
+  std::vector<CellEntry>& CellList(int32_t x, int32_t z);
+  const std::vector<CellEntry>* FindCell(int32_t x, int32_t z) const;
   void FindContacts();
   void TestPair(uint32_t i, uint32_t j);
   void Report();
@@ -214,7 +222,7 @@ class PhysicsWorld {
   struct GridCell {
     uint64_t key;
     bool used = false;
-    std::vector<uint32_t> list;
+    std::vector<CellEntry> list;
   };
   std::vector<GridCell> cells_;
   size_t cellsUsed_ = 0;
