@@ -3,12 +3,28 @@
 // lie side by side in the order they were made, so that a frame walking every worker or every
 // door reads memory in runs instead of hopping across the heap. Freed blocks are reused by the
 // same class; the pools' memory is kept for the program's life.
+//
+// Chunks of every class come from one arena in the order they are needed, so that a small scene
+// stays small.
 
 #include <cstddef>
 #include <new>
 #include <vector>
 
 namespace vantor {
+
+// Where the pools' chunks come from: large regions carved in order and never given back. A colony
+// of thousands of workers spreads its objects over more pages than the processor's address cache
+// holds; where the system offers large pages, the regions ask for them, so that a frame's
+// scattered reads stop paying for page-table walks.
+class PoolArena {
+ public:
+  static void* Allocate(std::size_t bytes, std::size_t align);
+
+ private:
+  static inline unsigned char* next_ = nullptr;
+  static inline unsigned char* end_ = nullptr;
+};
 
 template <class T>
 class BlockPool {
@@ -33,7 +49,7 @@ class BlockPool {
   static constexpr size_t kBlocksPerChunk = 64;
   static void Grow() {
     // Handed out in address order, so that objects made one after the other lie one after the other.
-    auto* chunk = static_cast<Block*>(::operator new(sizeof(Block) * kBlocksPerChunk, std::align_val_t{alignof(Block)}));
+    auto* chunk = static_cast<Block*>(PoolArena::Allocate(sizeof(Block) * kBlocksPerChunk, alignof(Block)));
     for (size_t i = kBlocksPerChunk; i-- > 0;) {
       chunk[i].next = free_;
       free_ = &chunk[i];
