@@ -306,7 +306,7 @@ const std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(int32_t x, in
 std::vector<PhysicsWorld::CellEntry>& PhysicsWorld::CellList(int32_t x, int32_t z) {
   // Cells are never taken out again (an empty list stays), so probing never meets a hole.
   if ((cellsUsed_ + 1) * 2 > cells_.size()) {
-    std::vector<GridCell> old;
+    LargeVector<GridCell> old;
     old.swap(cells_);
     cells_.resize(std::max<size_t>(64, old.size() * 2));
     const size_t mask = cells_.size() - 1;

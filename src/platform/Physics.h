@@ -26,6 +26,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Pool.h"
 
 namespace vantor {
 
@@ -205,8 +206,8 @@ class PhysicsWorld {
   float cellSize_;
   uint32_t step_ = 0;
   size_t live_ = 0;
-  std::vector<Record> records_;
-  std::vector<WorldShape> shapes_;
+  LargeVector<Record> records_;
+  LargeVector<WorldShape> shapes_;
   // Per record, a bit: it changed in this step (cleared through changed_ on the next).
   std::vector<uint64_t> changedBits_;
   bool ChangedNow(uint32_t r) const { return (changedBits_[r / 64] >> (r % 64)) & 1; }
@@ -224,17 +225,17 @@ class PhysicsWorld {
     bool used = false;
     std::vector<CellEntry> list;
   };
-  std::vector<GridCell> cells_;
+  LargeVector<GridCell> cells_;
   size_t cellsUsed_ = 0;
 
-  std::vector<Contact> fresh_;     // this step's tested pairs
-  std::vector<Contact> found_;     // this step's contacts, sorted by key
-  std::vector<Contact> contacts_;  // last step's, sorted by key
+  LargeVector<Contact> fresh_;     // this step's tested pairs
+  LargeVector<Contact> found_;     // this step's contacts, sorted by key
+  LargeVector<Contact> contacts_;  // last step's, sorted by key
   struct Event {
     int kind;  // EventKind
     size_t index;
   };
-  std::vector<Event> events_;
+  LargeVector<Event> events_;
   std::vector<Contact> ended_;
 };
 

@@ -26,6 +26,29 @@ class PoolArena {
   static inline unsigned char* end_ = nullptr;
 };
 
+// Large blocks (a megabyte and more) aligned to large pages and advised to use them; smaller ones
+// from the ordinary heap. For the engine's big tables that every step reads at random: contact
+// records, reference generations.
+void* AllocateLarge(std::size_t bytes);
+void FreeLarge(void* p, std::size_t bytes);
+
+template <class T>
+struct LargePageAllocator {
+  using value_type = T;
+  LargePageAllocator() = default;
+  template <class U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { FreeLarge(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const LargePageAllocator<U>&) const {
+    return true;
+  }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
+
 template <class T>
 class BlockPool {
  public:

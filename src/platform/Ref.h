@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Pool.h"
+
 namespace vantor {
 
 struct RefId {
@@ -36,7 +38,7 @@ class RefTable {
   static size_t LiveCount() { return generations_.size() - 1 - free_.size(); }
 
  private:
-  static inline std::vector<uint32_t> generations_{0};  // slot 0 is never handed out
+  static inline LargeVector<uint32_t> generations_{0};  // slot 0 is never handed out
   static inline std::vector<uint32_t> free_;
 };
 
