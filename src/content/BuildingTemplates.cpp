@@ -10,6 +10,7 @@
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "buildings/VantorBuildingRestArea.h"
 #include "content/DataFile.h"
+#include "content/GroundLayers.h"
 #include "content/GameContent.h"
 #include "platform/NavGeometry.h"
 #include "platform/Physics.h"
@@ -82,15 +83,7 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
   return k;
 }
 
-// --- Building the trees.
-
-// The work area is a thin slab at ground level: sites standing on the ground (even those still
-// shrunk to a point, like unripe grapes) reach into it, and a tap on anything taller finds that
-// first. The buildings' bodies, their doors and the workers (whose touch volume is higher up) stay
-// clear of it, so that an area touches little besides its sites and the ground.
-constexpr float kWorkAreaBottom = -0.3f;
-constexpr float kWorkAreaTop = 0.3f;
-constexpr float kClearOfAreas = 0.35f;  // where bodies and door volumes begin
+// --- Building the trees (the heights of their volumes: GroundLayers.h).
 
 // The body of a building: what is tapped and shot at, and what walkers go around.
 GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* parent) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/GroundLayers.h"
+
 #include "extensions/OrvAsdiumOre.h"
 #include "extensions/OrvCorn.h"
 #include "extensions/OrvGrape.h"
@@ -30,13 +32,14 @@ class Builder {
   Builder(Scene& scene, const ExtensionTemplateData& numbers) : scene_(scene), numbers_(numbers) {}
 
   // The site's root: its trigger volume, its body (what is tapped and what a placement tests), its
-  // footprint and its working sound.
+  // footprint and its working sound. The body begins above the work areas, which learn of the
+  // site through its trigger volume alone.
   GameObject& Root(const char* name, const SiteTemplateNumbers& n, GameObject* parent) {
     GameObject& root = scene_.CreateTemplate(name, parent);
     auto& body = root.AddComponent<BoxCollider>();
     const float height = n.blocksWalking ? kObstacleHeight : kFieldHeight;
     body.SetSize({n.footprint.x, height, n.footprint.y});
-    body.SetCenter({0, height / 2, 0});
+    body.SetCenter({0, kClearOfAreas + height / 2, 0});
     auto& trigger = root.AddComponent<BoxCollider>();
     trigger.SetTrigger(true);
     trigger.SetSize({n.footprint.x + 2 * n.reach, kTriggerHeight, n.footprint.y + 2 * n.reach});
