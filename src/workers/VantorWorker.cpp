@@ -423,18 +423,21 @@ void VantorWorker::OnTriggerStay(Collider& other) { OnContact(other); }
 void VantorWorker::OnContact(Collider& other) {
   Step step(*this);
   GameObject& touched = other.gameObject();
-  const std::string& myName = gameObject().name();
 
-  if (!targetDoorRestArea && touched.CompareTag(VantorDoorRestArea::kOpenTag))
+  // Checks that usually fail come first, and what their outcome cannot depend on is not read: a
+  // closed door's tag says more often than not that a housed worker has nothing to claim.
+  if (touched.CompareTag(VantorDoorRestArea::kOpenTag) && !targetDoorRestArea)
     if (VantorDoorRestArea* door = touched.GetComponent<VantorDoorRestArea>(); door && !door->targetWorker)
       door->targetWorker = this;  // the door makes itself this worker's home on its next frame
 
-  // Doors are known by name: an object of the same name counts as the door itself.
-  if (VantorDoorRestArea* home = targetDoorRestArea.get();
-      home && (&touched == &home->gameObject() || touched.SameNameAs(home->gameObject()))) {
-    if (job_NoEnergy) EatAnything();
-    _inHome = true;
-  }
+  // Doors are known by name: an object of the same name counts as the door itself. A worker that
+  // is home already and not hungry has nothing more to do there.
+  if (job_NoEnergy || !_inHome)
+    if (VantorDoorRestArea* home = targetDoorRestArea.get();
+        home && (&touched == &home->gameObject() || touched.SameNameAs(home->gameObject()))) {
+      if (job_NoEnergy) EatAnything();
+      _inHome = true;
+    }
 
   GameObject* office = LookUpOffice().object;
   if (!office) return;
@@ -453,12 +456,12 @@ void VantorWorker::OnContact(Collider& other) {
   }
 
   // Every place takes only a ready worker, so a worker that is not ready need not look.
-  if (!targetJobPlace && !job_Finished && job_Ready) {
+  if (job_Ready && !job_Finished && !targetJobPlace) {
     OrvIJobPlace* place = touched.GetComponent<OrvIJobPlace>();
     if (place && !place->HaveWorker()) {
       place->SetWorker(*this);  // the place decides whether it takes this worker
       std::optional<std::string> holder = place->GetNameWorker();
-      if (holder && *holder == myName)
+      if (holder && *holder == gameObject().name())
         targetJobPlace = RefToInterface(place);
     }
   }
