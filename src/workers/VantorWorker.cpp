@@ -194,7 +194,9 @@ void VantorWorker::FindRestArea(VantorDoorRestArea* home, const Office& office) 
     }
     return;
   }
-  const VantorWorker* resident = home->targetWorker.get();
+  // A door that names this very worker (alive: it runs) names it by its own name too.
+  const Ref<VantorWorker>& claimed = home->targetWorker;
+  const VantorWorker* resident = claimed.id() == refId() ? this : claimed.get();
   if (resident && (resident == this || resident->gameObject().SameNameAs(gameObject()))) {
     GoToOffice(home, office);
     return;
