@@ -65,9 +65,11 @@ void JobSite::Grow(const Ref<GameObject>& part, float step) {
 }
 
 void JobSite::RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
+  // With a sound, the sound alone tells whether the job's effect runs: the effect is not looked up.
   AudioSource* sound = audio.get();
+  if (sound && sound->isPlaying()) return;
   GameObject* shown = effect.get();
-  if (sound ? sound->isPlaying() : shown && shown->activeSelf()) return;
+  if (!sound && shown && shown->activeSelf()) return;
   // Each site makes its copy of the effect once and then shows it again for every job, so a busy
   // colony allocates nothing frame after frame. Showing it again starts it over.
   if (!shown) {
