@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -20,7 +21,8 @@ namespace vantor {
 class WorkerPalette {
  public:
   WorkerPalette() = default;
-  WorkerPalette(std::vector<Color> looks) { *this = std::move(looks); }  // NOLINT: a list is a palette
+  // Implicit: wherever a list of looks is given, it becomes the palette.
+  WorkerPalette(std::vector<Color> looks) { *this = std::move(looks); }
   WorkerPalette& operator=(std::vector<Color> looks);
 
   size_t size() const { return looks_ ? looks_->size() : 0; }
