@@ -21,17 +21,18 @@ void VantorWorkerStyle::Start() {
 }
 
 void VantorWorkerStyle::Update() {
+  // Same body, same list, same choice: the look painted last is the look. (A body destroyed since
+  // would be left as it is all the same.)
+  if (myStyle.id() == paintedRef_ && styles.number() == chosenFrom_ && targetStyle == chosenBy_) return;
   Image* body = myStyle.get();
-  if (!body) return;
-  // Same body, same list, same choice: the look painted last is the look.
-  if (body == painted_ && styles.number() == chosenFrom_ && targetStyle == chosenBy_) return;
-  if (styles.empty()) return;
+  if (!body || styles.empty()) return;
   const int32_t count = static_cast<int32_t>(styles.size());
   int32_t index = targetStyle % count;
   if (index < 0) index += count;
   const Color& look = styles[static_cast<size_t>(index)];
-  chosenFrom_ = styles.number();
   chosenBy_ = targetStyle;
+  chosenFrom_ = styles.number();
+  paintedRef_ = myStyle.id();
   if (body == painted_ && look == paintedColor_) return;
   body->color = look;
   painted_ = body;

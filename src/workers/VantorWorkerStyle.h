@@ -32,11 +32,18 @@ class WorkerPalette {
   uint64_t number() const { return number_; }
 
  private:
-  std::shared_ptr<const std::vector<Color>> looks_;
   uint64_t number_ = 0;
+  std::shared_ptr<const std::vector<Color>> looks_;
 };
 
 class VantorWorkerStyle : public ComponentOf<VantorWorkerStyle> {
+  // What the look painted last was chosen by: the body's reference, the list's number and
+  // targetStyle. While all three stay, the look stays, and a frame reads nothing but these, kept
+  // first, next to the flags the scene reads of every component each frame.
+  int32_t chosenBy_ = 0;
+  RefId paintedRef_;
+  uint64_t chosenFrom_ = 0;
+
  public:
   int32_t targetStyle = 1;  // index into styles, taken modulo its size
   Ref<Image> myStyle;       // the body whose colour is set; inside the worker's tree
@@ -47,13 +54,9 @@ class VantorWorkerStyle : public ComponentOf<VantorWorkerStyle> {
   void RemapRefs(CloneMap& map) override { map.Remap(myStyle); }
 
  private:
-  // What was last painted, so that a frame in which the look stays does not touch the body, and
-  // what it was chosen by (the list's number and targetStyle), so that such a frame does not read
-  // the list either.
+  // What was last painted, so that a frame in which the look stays does not touch the body.
   const Image* painted_ = nullptr;
   Color paintedColor_;
-  uint64_t chosenFrom_ = 0;
-  int32_t chosenBy_ = 0;
 };
 
 }  // namespace vantor
