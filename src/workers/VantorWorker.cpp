@@ -426,9 +426,8 @@ void VantorWorker::OnContact(Collider& other) {
   Step step(*this);
   GameObject& touched = other.gameObject();
 
-  // Checks that usually fail come first, and what their outcome cannot depend on is not read: a
-  // closed door's tag says more often than not that a housed worker has nothing to claim.
-  if (touched.CompareTag(VantorDoorRestArea::kOpenTag) && !targetDoorRestArea)
+  // Checks that usually fail come first, and what their outcome cannot depend on is not read.
+  if (!targetDoorRestArea && touched.CompareTag(VantorDoorRestArea::kOpenTag))
     if (VantorDoorRestArea* door = touched.GetComponent<VantorDoorRestArea>(); door && !door->targetWorker)
       door->targetWorker = this;  // the door makes itself this worker's home on its next frame
 
