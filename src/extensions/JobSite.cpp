@@ -15,6 +15,12 @@ std::optional<std::string> JobSite::NameOf(const Ref<VantorWorker>& worker) {
   return std::nullopt;
 }
 
+bool JobSite::Names(const Ref<VantorWorker>& held, const VantorWorker& worker) {
+  if (held.id() == worker.refId()) return true;  // the worker itself, alive as it is asked about
+  const VantorWorker* w = held.get();
+  return w && w->gameObject().SameNameAs(worker.gameObject());
+}
+
 int32_t JobSite::Stock(TypeConsumable kind) {
   VantorManager* m = VantorManager::current.get();
   return m ? m->GetDataResource(kind) : 0;

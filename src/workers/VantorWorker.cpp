@@ -134,8 +134,7 @@ void VantorWorker::Update() {
   VantorDoorRestArea* home = targetDoorRestArea.get();
 
   if (OrvIJobPlace* place = targetJobPlace.get()) {
-    std::optional<std::string> holder = place->GetNameWorker();
-    if (!holder || *holder != self.name()) {
+    if (!place->HeldBy(*this)) {
       // Another worker holds the place, or nobody does.
       HiddenAllPartResource();
       targetJobPlace.Reset();
@@ -461,9 +460,7 @@ void VantorWorker::OnContact(Collider& other) {
     OrvIJobPlace* place = touched.GetComponent<OrvIJobPlace>();
     if (place && !place->HaveWorker()) {
       place->SetWorker(*this);  // the place decides whether it takes this worker
-      std::optional<std::string> holder = place->GetNameWorker();
-      if (holder && *holder == gameObject().name())
-        targetJobPlace = RefToInterface(place);
+      if (place->HeldBy(*this)) targetJobPlace = RefToInterface(place);
     }
   }
 }
