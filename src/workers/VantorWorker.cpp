@@ -10,6 +10,7 @@
 #include "buildings/OrvBuildingController.h"
 #include "buildings/VantorDoorRestArea.h"
 #include "buildings/VantorIJobDoor.h"
+#include "buildings/VantorJobDoor.h"
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
 #include "extensions/OrvIJobPlace.h"
@@ -169,7 +170,19 @@ void VantorWorker::Update() {
 VantorWorker::Office VantorWorker::LookUpOffice() const {
   Office office;
   office.door = targetJob.get();
-  if (office.door) office.object = office.door->GetDoor();
+  if (!office.door) return office;
+  // A job door stays on its object for its whole life, and its GetDoor is that object unless it is
+  // being torn down: asked every contact, the door itself need not be read for it.
+  if (targetJob.id() != officeOf_) {
+    officeOf_ = targetJob.id();
+    const auto* jobDoor = dynamic_cast<const VantorJobDoor*>(office.door);
+    officeObject_ = jobDoor ? &jobDoor->gameObject() : nullptr;
+  }
+  if (!officeObject_) {
+    office.object = office.door->GetDoor();
+  } else if (!officeObject_->IsDestroyed()) {
+    office.object = officeObject_;
+  }
   return office;
 }
 

@@ -54,6 +54,10 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   Bits poses_;
   RefId posesOf_;  // the animator poses_ describes; another one (or none) starts it over
   uint8_t openSteps_ = 0;
+  // The job door's object, learnt once per door (officeOf_: the door it was learnt of); nullptr
+  // for a door of a kind that finds its object in its own way.
+  mutable RefId officeOf_;
+  mutable GameObject* officeObject_ = nullptr;
 
  public:
   Ref<VantorDoorRestArea> targetDoorRestArea;  // home; set by the door that claimed the worker
