@@ -446,10 +446,15 @@ void VantorWorker::OnContact(Collider& other) {
   // Doors are known by name: an object of the same name counts as the door itself. A worker that
   // is home already and not hungry has nothing more to do there.
   if (job_NoEnergy || !_inHome)
-    if (VantorDoorRestArea* home = targetDoorRestArea.get();
-        home && (&touched == &home->gameObject() || touched.SameNameAs(home->gameObject()))) {
-      if (job_NoEnergy) EatAnything();
-      _inHome = true;
+    if (VantorDoorRestArea* home = targetDoorRestArea.get()) {
+      if (targetDoorRestArea.id() != homeOf_) {  // a door stays on its object for its whole life
+        homeOf_ = targetDoorRestArea.id();
+        homeObject_ = &home->gameObject();
+      }
+      if (&touched == homeObject_ || touched.SameNameAs(*homeObject_)) {
+        if (job_NoEnergy) EatAnything();
+        _inHome = true;
+      }
     }
 
   GameObject* office = LookUpOffice().object;

@@ -55,9 +55,11 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   RefId posesOf_;  // the animator poses_ describes; another one (or none) starts it over
   uint8_t openSteps_ = 0;
   // The job door's object, learnt once per door (officeOf_: the door it was learnt of); nullptr
-  // for a door of a kind that finds its object in its own way.
+  // for a door of a kind that finds its object in its own way. The same of the home door.
   mutable RefId officeOf_;
   mutable GameObject* officeObject_ = nullptr;
+  RefId homeOf_;
+  GameObject* homeObject_ = nullptr;
 
  public:
   Ref<VantorDoorRestArea> targetDoorRestArea;  // home; set by the door that claimed the worker

@@ -129,6 +129,19 @@ TEST_F(WorkerColony, AWorkerMovedToAnotherDoorGoesToThatDoor) {
   EXPECT_LT(Vec3::Distance(w.MyPosition(), other->gameObject().Position()), 3.0f);
 }
 
+TEST_F(WorkerColony, AWorkerGivenAnotherHomeEatsAtThatHome) {
+  Stock(C::RoastedCorn, 3);
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  Frames(5);  // touching the first home
+  VantorDoorRestArea& other = Home("door2-restarea2", {-30, 0, 0});
+  home->targetWorker.Reset();
+  other.targetWorker = &w;
+  w.targetDoorRestArea = &other;
+  w.job_NoEnergy = true;  // sent home to eat
+  ASSERT_TRUE(RunUntil([&] { return !w.job_NoEnergy; }, 30)) << "it eats at its new home";
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), other.gameObject().Position()), 3.0f);
+}
+
 TEST_F(WorkerColony, ADoorTornDownThisFrameIsNoOfficeAnyMore) {
   VantorWorker& w = Employed("Bob", {20, 0, 0});
   ASSERT_TRUE(RunUntil([&] { return w._inOffice; }, 20));
