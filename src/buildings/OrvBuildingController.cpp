@@ -23,23 +23,22 @@ uint64_t Key(RefId id) { return uint64_t{id.slot} << 32 | id.generation; }
 }  // namespace
 
 void OrvBuildingController::AddDoor(VantorDoorRestArea& door) {
-  if (listed_.insert(Key(door.refId())).second) doors_.push_back(Ref<VantorDoorRestArea>(&door));
+  if (listed_.insert(Key(door.refId())).second) doors_.push_back({Ref<VantorDoorRestArea>(&door), &door.gameObject()});
 }
 
 void OrvBuildingController::RemoveDoor(const VantorDoorRestArea& door) {
   RefId id = door.refId();
   if (listed_.erase(Key(id)) == 0) return;
-  std::erase_if(doors_, [id](const Ref<VantorDoorRestArea>& r) { return r.id() == id; });
+  std::erase_if(doors_, [id](const Listed& l) { return l.door.id() == id; });
 }
 
 void OrvBuildingController::Update() {
   allOpenRestArea.clear();
-  for (const Ref<VantorDoorRestArea>& ref : doors_) {
-    VantorDoorRestArea* door = ref.get();
-    if (!door) continue;
-    GameObject& o = door->gameObject();
-    if (o.activeInHierarchy() && !o.IsDestroyed() && o.CompareTag(VantorDoorRestArea::kOpenTag))
-      allOpenRestArea.push_back(Ref<GameObject>(&o));
+  for (const Listed& l : doors_) {
+    if (!l.door.get()) continue;
+    const GameObject& o = *l.object;
+    if (o.CompareTag(VantorDoorRestArea::kOpenTag) && o.activeInHierarchy() && !o.IsDestroyed())
+      allOpenRestArea.push_back(Ref<GameObject>(l.object));
   }
 }
 

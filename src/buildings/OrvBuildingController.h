@@ -4,7 +4,9 @@
 //
 // Every frame the list is refilled with the doors tagged "OpenRestArea", in the order the doors
 // came into the scene. The doors report themselves on their first frame and when they go, so the
-// refill walks the doors only, not the whole scene, and allocates nothing in a steady frame.
+// refill walks the doors only, not the whole scene, and allocates nothing in a steady frame. It
+// reads each door's object alone (a door stays on the object it was made on), and its tag first:
+// in a settled colony almost every home is taken, and a closed door's flags need not be read.
 
 #include <cstdint>
 #include <unordered_set>
@@ -37,7 +39,11 @@ class OrvBuildingController : public ComponentOf<OrvBuildingController> {
   void RemoveDoor(const VantorDoorRestArea& door);
 
  private:
-  std::vector<Ref<VantorDoorRestArea>> doors_;  // in order of arrival
+  struct Listed {
+    Ref<VantorDoorRestArea> door;
+    GameObject* object;  // the door's object, for as long as the door lives
+  };
+  std::vector<Listed> doors_;  // in order of arrival
   std::unordered_set<uint64_t> listed_;  // the same doors by reference identity, for the arrival test
 };
 

@@ -18,10 +18,12 @@ int32_t OrvWorkArea::SiteListFor(std::string_view name) const {
 void OrvWorkArea::OnContact(Collider& other) {
   GameObject& site = other.gameObject();
   _objTarget = Ref<GameObject>(&site);
+  // The name first: most of what passes through (walking workers) bears no keyword, and then the
+  // building need not be looked up.
+  const int32_t index = SiteListFor(site.name());
+  if (index < 0) return;
   VantorJobBuilding* building = Building();
-  if (!building) return;
-  int32_t index = SiteListFor(site.name());
-  if (index < 0 || index >= building->SiteListCount()) return;
+  if (!building || index >= building->SiteListCount()) return;
   SiteList& list = building->SiteListAt(index);
   // Reported again every fixed step while it stands inside: listed once, in the order of first contact.
   const RefId id = site.refId();  // the same object exactly when the same reference

@@ -17,10 +17,13 @@ void VantorDoorRestArea::OnDestroy() {
 void VantorDoorRestArea::Update() {
   const char* tag = kOpenTag;
   if (VantorWorker* worker = targetWorker.get()) {
-    if (!worker->targetDoorRestArea) {
+    const Ref<VantorDoorRestArea>& home = worker->targetDoorRestArea;
+    if (home.id() == refId()) {
+      tag = kClosedTag;  // its home is this very door (which lives: it runs), so of this name too
+    } else if (!home) {
       worker->targetDoorRestArea = Ref<VantorDoorRestArea>(this);
       tag = kClosedTag;
-    } else if (worker->targetDoorRestArea->gameObject().SameNameAs(gameObject())) {
+    } else if (home->gameObject().SameNameAs(gameObject())) {
       tag = kClosedTag;
     }
   }

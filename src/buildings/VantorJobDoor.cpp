@@ -8,8 +8,9 @@ namespace vantor {
 
 void VantorJobDoor::Update() {
   VantorWorker* worker = targetWorker.get();
+  if (!worker) return;  // a free door need not look up its building
   VantorJobBuilding* building = OwningBuilding();
-  if (!worker || !building) return;
+  if (!building) return;
   // Asked every frame while the door employs someone; the dispatcher decides from the worker's
   // flags whether anything is to be done.
   if (VantorRecipes* recipes = VantorRecipes::current.get()) recipes->LetsWorking(worker, targetResource, building);

@@ -24,7 +24,9 @@ class VantorJobDoor : public Component, public VantorIJobDoor {
 
   VantorWorker* GetTargetWorker() const override;
   void SetTargetWorker(VantorWorker* worker) override;
-  GameObject* GetDoor() const override;
+  // Final: a worker that knows its door is one of these may find the object itself (see
+  // VantorWorker::LookUpOffice).
+  GameObject* GetDoor() const final;
   std::string GetDoorName() const override;
   int32_t GetTotalTargetResource() const override;
   // With no owning building: an empty list kept by the door itself.

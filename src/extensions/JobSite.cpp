@@ -15,6 +15,12 @@ std::optional<std::string> JobSite::NameOf(const Ref<VantorWorker>& worker) {
   return std::nullopt;
 }
 
+bool JobSite::Names(const Ref<VantorWorker>& held, const VantorWorker& worker) {
+  if (held.id() == worker.refId()) return true;  // the worker itself, alive as it is asked about
+  const VantorWorker* w = held.get();
+  return w && w->gameObject().SameNameAs(worker.gameObject());
+}
+
 int32_t JobSite::Stock(TypeConsumable kind) {
   VantorManager* m = VantorManager::current.get();
   return m ? m->GetDataResource(kind) : 0;
@@ -65,9 +71,11 @@ void JobSite::Grow(const Ref<GameObject>& part, float step) {
 }
 
 void JobSite::RestartWorkingEffect(Component& owner, const Ref<AudioSource>& audio, Ref<GameObject>& effect) {
+  // With a sound, the sound alone tells whether the job's effect runs: the effect is not looked up.
   AudioSource* sound = audio.get();
+  if (sound && sound->isPlaying()) return;
   GameObject* shown = effect.get();
-  if (sound ? sound->isPlaying() : shown && shown->activeSelf()) return;
+  if (!sound && shown && shown->activeSelf()) return;
   // Each site makes its copy of the effect once and then shows it again for every job, so a busy
   // colony allocates nothing frame after frame. Showing it again starts it over.
   if (!shown) {

@@ -21,6 +21,9 @@ class VantorWorker;
 struct JobSite {
   // The worker's object name, the only identity a job place gives out; empty for no worker.
   static std::optional<std::string> NameOf(const Ref<VantorWorker>& worker);
+  // Whether `held` names a worker of `worker`'s name: NameOf(held) == its name, read only as far
+  // as needed (a reference to the worker itself names it without a look at either name).
+  static bool Names(const Ref<VantorWorker>& held, const VantorWorker& worker);
 
   static int32_t Stock(TypeConsumable kind);
   static void Take(TypeConsumable kind, int32_t amount);

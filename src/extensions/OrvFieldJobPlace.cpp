@@ -7,6 +7,8 @@ namespace vantor {
 
 std::optional<std::string> OrvFieldJobPlace::GetNameWorker() const { return JobSite::NameOf(targetWorker); }
 
+bool OrvFieldJobPlace::HeldBy(const VantorWorker& worker) const { return JobSite::Names(targetWorker, worker); }
+
 bool OrvFieldJobPlace::HaveWorker() const { return static_cast<bool>(targetWorker); }
 
 void OrvFieldJobPlace::SetWorker(VantorWorker& worker) {

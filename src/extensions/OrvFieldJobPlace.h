@@ -35,6 +35,7 @@ class OrvFieldJobPlace : public Component, public OrvIJobPlace {
 
   // --- OrvIJobPlace
   std::optional<std::string> GetNameWorker() const override;
+  bool HeldBy(const VantorWorker& worker) const override;
   bool HaveWorker() const override;
   void SetWorker(VantorWorker& worker) override;
   void SetNoWorker() override;

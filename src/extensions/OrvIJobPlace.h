@@ -17,8 +17,11 @@ class OrvIJobPlace {
   virtual ~OrvIJobPlace() = default;
   // The attached worker's object name; empty when no worker is attached.
   virtual std::optional<std::string> GetNameWorker() const = 0;
+  // Whether the attached worker bears this worker's name, as GetNameWorker() == its name would
+  // tell, without copying the name.
+  virtual bool HeldBy(const VantorWorker& worker) const = 0;
   virtual bool HaveWorker() const = 0;
-  // Attaches the worker if the place accepts it; refuses silently (callers check GetNameWorker).
+  // Attaches the worker if the place accepts it; refuses silently (callers check HeldBy).
   virtual void SetWorker(VantorWorker& worker) = 0;
   // Detaches the worker, whatever else is going on.
   virtual void SetNoWorker() = 0;

@@ -16,6 +16,8 @@ namespace vantor {
 
 std::optional<std::string> VantorExtension::GetNameWorker() const { return JobSite::NameOf(targetWorker); }
 
+bool VantorExtension::HeldBy(const VantorWorker& worker) const { return JobSite::Names(targetWorker, worker); }
+
 bool VantorExtension::HaveWorker() const { return static_cast<bool>(targetWorker); }
 
 void VantorExtension::SetWorker(VantorWorker& worker) {

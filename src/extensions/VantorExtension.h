@@ -45,6 +45,7 @@ class VantorExtension : public Component, public OrvIJobPlace, public VantorIExt
 
   // --- OrvIJobPlace
   std::optional<std::string> GetNameWorker() const override;
+  bool HeldBy(const VantorWorker& worker) const override;
   bool HaveWorker() const override;
   void SetWorker(VantorWorker& worker) override;
   void SetNoWorker() override;

@@ -51,9 +51,10 @@ GameObject* FindSite(const SiteList* sites, Test&& test) {
   return nullptr;
 }
 
+// The object's flag first: a hidden site (unripe fruit) is passed over without asking the site.
 template <class Site>
 bool FreeAndShown(const GameObject& object, const Site& site) {
-  return !site.HaveWorker() && object.activeInHierarchy();
+  return object.activeInHierarchy() && !site.HaveWorker();
 }
 
 // The energy test of the sites that take energy: true when the worker may go; otherwise it is
@@ -225,8 +226,9 @@ void VantorRecipes::TargetResourceCorn(VantorWorker& worker, TypeConsumable, Van
   if (!WaitsForSite(worker)) return;
   GameObject* plant = FindSite<OrvCorn>(ListOf(building, &VantorBuildingWaremine::allCorn),
                                         [](const GameObject& o, const OrvCorn& corn) {
+                                          if (!FreeAndShown(o, corn)) return false;
                                           const VantorExtensionCornField* field = corn.targetCornField.get();
-                                          return FreeAndShown(o, corn) && field && field->canHarvest;
+                                          return field && field->canHarvest;
                                         });
   if (plant) {
     _findWorkingArea = plant;
@@ -307,7 +309,7 @@ void VantorRecipes::TargetResourceBlackOil(VantorWorker& worker, TypeConsumable,
   if (!WaitsForSite(worker)) return;
   GameObject* site = FindSite<VantorExtensionPumpjack>(
       ListOf(building, &VantorBuildingMinprod::allExtensionPumpjack),
-      [](const GameObject& o, const VantorExtensionPumpjack& pump) { return !pump.HaveWorker() && pump.isEmptyMaterial && o.activeInHierarchy(); });
+      [](const GameObject& o, const VantorExtensionPumpjack& pump) { return o.activeInHierarchy() && pump.isEmptyMaterial && !pump.HaveWorker(); });
   if (!CheckRecipeAvailable(TypeConsumable::BlackOil)) {
     _findWorkingArea = site;
     return;
@@ -326,9 +328,10 @@ void VantorRecipes::TargetResourceGrape(VantorWorker& worker, TypeConsumable, Va
   if (!WaitsForSite(worker)) return;
   GameObject* grape = FindSite<OrvGrape>(ListOf(building, &VantorBuildingWaremine::allGrape),
                                          [](const GameObject& o, const OrvGrape& bunch) {
+                                           if (!FreeAndShown(o, bunch) || !(o.localScale().x >= VantorExtensionVineyard::kRipeScale))
+                                             return false;
                                            const VantorExtensionVineyard* vineyard = bunch.targetVineyard.get();
-                                           return FreeAndShown(o, bunch) && vineyard && vineyard->canHarvest &&
-                                                  o.localScale().x >= VantorExtensionVineyard::kRipeScale;
+                                           return vineyard && vineyard->canHarvest;
                                          });
   if (grape) {
     _findWorkingArea = grape;

@@ -10,6 +10,7 @@
 #include "buildings/OrvBuildingController.h"
 #include "buildings/VantorDoorRestArea.h"
 #include "buildings/VantorIJobDoor.h"
+#include "buildings/VantorJobDoor.h"
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
 #include "extensions/OrvIJobPlace.h"
@@ -134,8 +135,7 @@ void VantorWorker::Update() {
   VantorDoorRestArea* home = targetDoorRestArea.get();
 
   if (OrvIJobPlace* place = targetJobPlace.get()) {
-    std::optional<std::string> holder = place->GetNameWorker();
-    if (!holder || *holder != self.name()) {
+    if (!place->HeldBy(*this)) {
       // Another worker holds the place, or nobody does.
       HiddenAllPartResource();
       targetJobPlace.Reset();
@@ -170,7 +170,19 @@ void VantorWorker::Update() {
 VantorWorker::Office VantorWorker::LookUpOffice() const {
   Office office;
   office.door = targetJob.get();
-  if (office.door) office.object = office.door->GetDoor();
+  if (!office.door) return office;
+  // A job door stays on its object for its whole life, and its GetDoor is that object unless it is
+  // being torn down: asked every contact, the door itself need not be read for it.
+  if (targetJob.id() != officeOf_) {
+    officeOf_ = targetJob.id();
+    const auto* jobDoor = dynamic_cast<const VantorJobDoor*>(office.door);
+    officeObject_ = jobDoor ? &jobDoor->gameObject() : nullptr;
+  }
+  if (!officeObject_) {
+    office.object = office.door->GetDoor();
+  } else if (!officeObject_->IsDestroyed()) {
+    office.object = officeObject_;
+  }
   return office;
 }
 
@@ -194,7 +206,9 @@ void VantorWorker::FindRestArea(VantorDoorRestArea* home, const Office& office) 
     }
     return;
   }
-  const VantorWorker* resident = home->targetWorker.get();
+  // A door that names this very worker (alive: it runs) names it by its own name too.
+  const Ref<VantorWorker>& claimed = home->targetWorker;
+  const VantorWorker* resident = claimed.id() == refId() ? this : claimed.get();
   if (resident && (resident == this || resident->gameObject().SameNameAs(gameObject()))) {
     GoToOffice(home, office);
     return;
@@ -423,18 +437,25 @@ void VantorWorker::OnTriggerStay(Collider& other) { OnContact(other); }
 void VantorWorker::OnContact(Collider& other) {
   Step step(*this);
   GameObject& touched = other.gameObject();
-  const std::string& myName = gameObject().name();
 
+  // Checks that usually fail come first, and what their outcome cannot depend on is not read.
   if (!targetDoorRestArea && touched.CompareTag(VantorDoorRestArea::kOpenTag))
     if (VantorDoorRestArea* door = touched.GetComponent<VantorDoorRestArea>(); door && !door->targetWorker)
       door->targetWorker = this;  // the door makes itself this worker's home on its next frame
 
-  // Doors are known by name: an object of the same name counts as the door itself.
-  if (VantorDoorRestArea* home = targetDoorRestArea.get();
-      home && (&touched == &home->gameObject() || touched.SameNameAs(home->gameObject()))) {
-    if (job_NoEnergy) EatAnything();
-    _inHome = true;
-  }
+  // Doors are known by name: an object of the same name counts as the door itself. A worker that
+  // is home already and not hungry has nothing more to do there.
+  if (job_NoEnergy || !_inHome)
+    if (VantorDoorRestArea* home = targetDoorRestArea.get()) {
+      if (targetDoorRestArea.id() != homeOf_) {  // a door stays on its object for its whole life
+        homeOf_ = targetDoorRestArea.id();
+        homeObject_ = &home->gameObject();
+      }
+      if (&touched == homeObject_ || touched.SameNameAs(*homeObject_)) {
+        if (job_NoEnergy) EatAnything();
+        _inHome = true;
+      }
+    }
 
   GameObject* office = LookUpOffice().object;
   if (!office) return;
@@ -453,13 +474,11 @@ void VantorWorker::OnContact(Collider& other) {
   }
 
   // Every place takes only a ready worker, so a worker that is not ready need not look.
-  if (!targetJobPlace && !job_Finished && job_Ready) {
+  if (job_Ready && !job_Finished && !targetJobPlace) {
     OrvIJobPlace* place = touched.GetComponent<OrvIJobPlace>();
     if (place && !place->HaveWorker()) {
       place->SetWorker(*this);  // the place decides whether it takes this worker
-      std::optional<std::string> holder = place->GetNameWorker();
-      if (holder && *holder == myName)
-        targetJobPlace = RefToInterface(place);
+      if (place->HeldBy(*this)) targetJobPlace = RefToInterface(place);
     }
   }
 }

@@ -26,6 +26,41 @@ class OrvIJobPlace;
 class Collider;
 
 class VantorWorker : public ComponentOf<VantorWorker> {
+  // One bit per look or pose: what was last given to the object or animator (where known), and
+  // what the step in progress asks for. A step hides everything and then shows what it needs, so
+  // the asks are gathered and only the bits that end up different from the given state are set.
+  struct Bits {
+    uint16_t given = 0;
+    uint16_t known = 0;  // none at first: the first ask of each bit is always carried out
+    uint16_t wanted = 0;
+    uint16_t asked = 0;
+    void Ask(uint16_t mask, bool on) {
+      asked |= mask;
+      wanted = static_cast<uint16_t>(on ? wanted | mask : wanted & ~mask);
+    }
+    // The asked bits that must be carried out; `recheck`: bits given as on that others may turn off.
+    uint16_t Stale(uint16_t recheck) const {
+      return static_cast<uint16_t>(asked & (~known | (given ^ wanted) | (wanted & given & recheck)));
+    }
+    void Settle() {
+      given = static_cast<uint16_t>((given & ~asked) | (wanted & asked));
+      known |= asked;
+      asked = 0;
+    }
+  };
+  // Read by every step and every contact, so kept first, next to the flags the scene reads of every
+  // component, with the job fields, the animator and the home and office flags right after.
+  Bits looks_;
+  Bits poses_;
+  RefId posesOf_;  // the animator poses_ describes; another one (or none) starts it over
+  uint8_t openSteps_ = 0;
+  // The job door's object, learnt once per door (officeOf_: the door it was learnt of); nullptr
+  // for a door of a kind that finds its object in its own way. The same of the home door.
+  mutable RefId officeOf_;
+  mutable GameObject* officeObject_ = nullptr;
+  RefId homeOf_;
+  GameObject* homeObject_ = nullptr;
+
  public:
   Ref<VantorDoorRestArea> targetDoorRestArea;  // home; set by the door that claimed the worker
   Ref<VantorIJobDoor> targetJob;               // the job door it was employed at; empty = no job
@@ -42,6 +77,14 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   bool job_Finished = false;  // walking the product back to the office
   TypeConsumable job_TargetPreResource = TypeConsumable::None;   // input carried to the site
   TypeConsumable job_TargetPlanResource = TypeConsumable::None;  // product the dispatcher planned
+  bool _inHome = false;    // touched its own rest-area door; cleared only on the way to the office
+  bool _inOffice = false;  // inside its job door's trigger volume
+
+  // Found on the worker's object on its first frame. Bools: "isWalk", "isWorking",
+  // "isFinishedWorking", "isCampfire", "isForge", "isHold", "isShoot"; the worker is the only one
+  // to set them and sets only those that change.
+  Ref<Animator> anim;
+  Ref<NavAgent> agent;  // the worker only ever sets its destination
 
   // Visuals, each shown or hidden as a whole; children of the worker's own tree, any may be empty.
   // The worker remembers what it last showed and touches an item only when that changes: point
@@ -62,14 +105,6 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   Ref<GameObject> part_ResourceBlackOil;
   Ref<GameObject> part_ResourceGrape;
 
-  // Found on the worker's object on its first frame. Bools: "isWalk", "isWorking",
-  // "isFinishedWorking", "isCampfire", "isForge", "isHold", "isShoot"; the worker is the only one
-  // to set them and sets only those that change.
-  Ref<Animator> anim;
-  Ref<NavAgent> agent;  // the worker only ever sets its destination
-
-  bool _inHome = false;    // touched its own rest-area door; cleared only on the way to the office
-  bool _inOffice = false;  // inside its job door's trigger volume
   Ref<GameObject> objectTextName;  // floating name label (carries a Label); remembered like the parts
   float smoothRotationTextName = 10;  // degrees per second the label may turn
   Vec3 _fixPosition;  // position after this frame's ground clamp
@@ -111,28 +146,6 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   static constexpr int kCarried = 13;  // the looks before NameLabel
   static constexpr int kLooks = 14;
 
-  // One bit per look or pose: what was last given to the object or animator (where known), and
-  // what the step in progress asks for. A step hides everything and then shows what it needs, so
-  // the asks are gathered and only the bits that end up different from the given state are set.
-  struct Bits {
-    uint16_t given = 0;
-    uint16_t known = 0;  // none at first: the first ask of each bit is always carried out
-    uint16_t wanted = 0;
-    uint16_t asked = 0;
-    void Ask(uint16_t mask, bool on) {
-      asked |= mask;
-      wanted = static_cast<uint16_t>(on ? wanted | mask : wanted & ~mask);
-    }
-    // The asked bits that must be carried out; `recheck`: bits given as on that others may turn off.
-    uint16_t Stale(uint16_t recheck) const {
-      return static_cast<uint16_t>(asked & (~known | (given ^ wanted) | (wanted & given & recheck)));
-    }
-    void Settle() {
-      given = static_cast<uint16_t>((given & ~asked) | (wanted & asked));
-      known |= asked;
-      asked = 0;
-    }
-  };
   // Gathers the asks of one step; the outermost one carries them out when it ends.
   class Step {
    public:
@@ -166,10 +179,6 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   void ShowWorkingPose();
   void TurnNameLabel();
 
-  Bits looks_;
-  Bits poses_;
-  RefId posesOf_;  // the animator poses_ describes; another one (or none) starts it over
-  uint8_t openSteps_ = 0;
 };
 
 }  // namespace vantor

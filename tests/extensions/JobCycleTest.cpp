@@ -165,6 +165,57 @@ TEST_P(JobCycle, ASecondWorkerTakingThePlaceMidWaitReceivesTheResult) {
   EXPECT_FALSE(first.job_Finished);
 }
 
+// Who holds a place, as a worker asks it: its own reference answers at once, anyone else is
+// compared by name like every identity of the colony. HeldBy tells what GetNameWorker compared
+// with the asker's name tells.
+struct HolderCase {
+  std::string name;
+  bool askedIsHolder;  // else a second worker asks
+  void (*change)(Scene& scene, VantorWorker& holder, VantorWorker& asked);
+  bool held;
+};
+
+void TakeHoldersName(VantorWorker& holder, VantorWorker& asked) { asked.gameObject().SetName(holder.gameObject().name()); }
+
+const HolderCase kHolders[] = {
+    {"ItsHolder", true, nullptr, true},
+    {"ItsHolderRenamed", true, [](Scene&, VantorWorker& h, VantorWorker&) { h.gameObject().SetName("renamed"); }, true},
+    {"AnotherWorker", false, nullptr, false},
+    {"ANamesake", false, [](Scene&, VantorWorker& h, VantorWorker& a) { TakeHoldersName(h, a); }, true},
+    {"ANamesakeOfAHolderRenamedAway", false,
+     [](Scene&, VantorWorker& h, VantorWorker& a) {
+       TakeHoldersName(h, a);
+       h.gameObject().SetName("renamed");
+     },
+     false},
+    {"ANamesakeOfAHolderDestroyedThisFrame", false,
+     [](Scene& s, VantorWorker& h, VantorWorker& a) {
+       TakeHoldersName(h, a);
+       s.Destroy(h.gameObject());
+     },
+     true},
+    {"ANamesakeOfAHolderGone", false,
+     [](Scene& s, VantorWorker& h, VantorWorker& a) {
+       TakeHoldersName(h, a);
+       s.Destroy(h.gameObject());
+       s.Frame(SiteTest::kStep);
+     },
+     false},
+};
+
+TEST_P(JobCycle, ThePlaceIsHeldByItsWorkerAndItsNamesakes) {
+  const JobCase& c = GetParam();
+  for (const HolderCase& h : kHolders) {
+    Prepared p = c.prepare(*this);
+    VantorWorker& holder = Worker(c.sentFor, c.plan);
+    ASSERT_TRUE(Touch(*p.place, holder)) << h.name;
+    VantorWorker& asked = h.askedIsHolder ? holder : Worker(c.sentFor, c.plan);
+    if (h.change) h.change(*scene, holder, asked);
+    EXPECT_EQ(p.place->HeldBy(asked), h.held) << h.name;
+    EXPECT_EQ(p.place->HeldBy(asked), p.place->GetNameWorker() == asked.gameObject().name()) << h.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPlace, JobCycle, ::testing::ValuesIn(kJobs), ByName());
 
 }  // namespace

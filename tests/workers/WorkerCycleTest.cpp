@@ -116,6 +116,42 @@ TEST_F(WorkerColony, LosingTheJobDoorSendsTheWorkerHome) {
   ASSERT_TRUE(RunUntil([&] { return w._inHome; }, 20));
 }
 
+// A worker remembers the object of the door it last asked about; these catch a memory gone stale.
+TEST_F(WorkerColony, AWorkerMovedToAnotherDoorGoesToThatDoor) {
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return w._inOffice; }, 20));
+  VantorDoorWaremine* other = nullptr;
+  JobBuilding<VantorBuildingWaremine>("second waremine", {-40, 0, 30}, other);
+  door->SetTargetWorker(nullptr);
+  Employ(w, *other);
+  w._inOffice = false;
+  ASSERT_TRUE(RunUntil([&] { return w._inOffice; }, 30));
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), other->gameObject().Position()), 3.0f);
+}
+
+TEST_F(WorkerColony, AWorkerGivenAnotherHomeEatsAtThatHome) {
+  Stock(C::RoastedCorn, 3);
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  Frames(5);  // touching the first home
+  VantorDoorRestArea& other = Home("door2-restarea2", {-30, 0, 0});
+  home->targetWorker.Reset();
+  other.targetWorker = &w;
+  w.targetDoorRestArea = &other;
+  w.job_NoEnergy = true;  // sent home to eat
+  ASSERT_TRUE(RunUntil([&] { return !w.job_NoEnergy; }, 30)) << "it eats at its new home";
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), other.gameObject().Position()), 3.0f);
+}
+
+TEST_F(WorkerColony, ADoorTornDownThisFrameIsNoOfficeAnyMore) {
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return w._inOffice; }, 20));
+  w.job_Finished = true;
+  scene->Destroy(door->gameObject());
+  w.GoToOffice();  // the door still answers, but it is being torn down
+  Frames(1);
+  EXPECT_FALSE(w.job_Finished) << "a worker without an office delivers nothing";
+}
+
 TEST_F(WorkerColony, FirstFrameLimits) {
   VantorWorker& dead = Recruit("Dead", {30, 0, 0});
   dead.currentHealth = 0;

@@ -169,6 +169,49 @@ TEST_P(Looks, EveryLookAppearsOverManyWorkers) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, Looks, ::testing::ValuesIn(kStyles), ByName());
 
+// A painted look is kept frame after frame without looking at the list again; each of these
+// changes, made after the first paint, must still show on the next frame.
+struct RepaintCase {
+  std::string name;
+  void (*change)(VantorWorkerStyle& style, Image& other);
+  bool onOther;  // the look ends up on the other body
+  Color expected;
+};
+
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kGrey{0.5f, 0.5f, 0.5f, 1};
+
+const RepaintCase kRepaints[] = {
+    {"AnotherChoice", [](VantorWorkerStyle& s, Image&) { s.targetStyle = 4; }, false, kGreen},
+    {"AChoiceOfTheSameLook", [](VantorWorkerStyle& s, Image&) { s.targetStyle = 3; }, false, kRed},
+    {"AnotherList", [](VantorWorkerStyle& s, Image&) { s.styles = std::vector<Color>{kGrey}; }, false, kGrey},
+    {"TheListGivenAgainWithTheChosenLookChanged",
+     [](VantorWorkerStyle& s, Image&) { s.styles = std::vector<Color>{kGrey, kGreen, kBlue}; }, false, kGrey},
+    {"AnEmptyListLeavesTheBody", [](VantorWorkerStyle& s, Image&) { s.styles = std::vector<Color>{}; }, false, kRed},
+    {"AnotherBody", [](VantorWorkerStyle& s, Image& other) { s.myStyle = &other; }, true, kRed},
+    {"ABodyPaintedByOthersIsLeftAlone", [](VantorWorkerStyle& s, Image&) { s.myStyle->color = kBlue; }, false, kBlue},
+};
+
+class Repaints : public SmallColony, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(Repaints, AfterTheFirstPaint) {
+  GameObject& o = scene->CreateObject("Worker");
+  auto& body = o.AddComponent<Image>();
+  auto& other = scene->CreateObject("Other").AddComponent<Image>();
+  other.color = kGrey;
+  auto& style = o.AddComponent<VantorWorkerStyle>();
+  style.styles = std::vector<Color>{kRed, kGreen, kBlue};
+  style.myStyle = &body;
+  Frames(1);
+  style.targetStyle = 0;
+  Frames(2);
+  ASSERT_EQ(body.color, kRed);
+  GetParam().change(style, other);
+  Frames(2);
+  EXPECT_EQ(GetParam().onOther ? other.color : body.color, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, Repaints, ::testing::ValuesIn(kRepaints), ByName());
+
 // --- The name label and the tap.
 
 float DegreesBetween(Quat a, Quat b) {
