@@ -292,12 +292,12 @@ size_t CellHash(uint64_t key) {
 }
 }  // namespace
 
-const std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(int32_t x, int32_t z) const {
+std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(int32_t x, int32_t z) {
   if (cells_.empty()) return nullptr;
   const uint64_t key = CellKey(x, z);
   const size_t mask = cells_.size() - 1;
   for (size_t i = CellHash(key) & mask;; i = (i + 1) & mask) {
-    const GridCell& cell = cells_[i];
+    GridCell& cell = cells_[i];
     if (!cell.used) return nullptr;
     if (cell.key == key) return &cell.list;
   }
@@ -365,15 +365,9 @@ void PhysicsWorld::List(uint32_t r) {
     return;
   }
   if (rec.large) Unlist(r);
-  const CellEntry entry{rec.min, rec.max, r, rec.trigger, rec.body};
-  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) {
-    // Same cells: the entries take the new bounds and switches.
-    for (int32_t x = x0; x <= x1; ++x)
-      for (int32_t z = z0; z <= z1; ++z)
-        for (CellEntry& e : CellList(x, z))
-          if (e.record == r) e = entry;
-    return;
-  }
+  // Same cells: the entries take the new bounds and switches when the search walks them.
+  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) return;
+  const CellEntry entry = EntryOf(r);
   if (rec.inGrid) Unlist(r);
   for (int32_t x = x0; x <= x1; ++x)
     for (int32_t z = z0; z <= z1; ++z) CellList(x, z).push_back(entry);
@@ -443,12 +437,18 @@ void PhysicsWorld::FindContacts() {
     }
     for (int32_t x = rec.x0; x <= rec.x1; ++x)
       for (int32_t z = rec.z0; z <= rec.z1; ++z) {
-        const std::vector<CellEntry>* list = FindCell(x, z);
+        std::vector<CellEntry>* list = FindCell(x, z);
         if (!list) continue;
-        for (const CellEntry& other : *list) {
-          const uint32_t j = other.record;
-          if (j == r) continue;
-          if (ChangedNow(j) && j < r) continue;
+        for (CellEntry& entry : *list) {
+          const uint32_t j = entry.record;
+          if (j == r) {
+            entry = EntryOf(r);
+            continue;
+          }
+          // A changed neighbour's entry may be older than its record: the record is read instead.
+          const bool changed = ChangedNow(j);
+          if (changed && j < r) continue;
+          const CellEntry& other = changed ? EntryOf(j) : entry;
           if (!(rec.trigger || other.trigger) || !(rec.body || other.body) || rec.body == other.body) continue;
           if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
               other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)

@@ -196,8 +196,14 @@ class PhysicsWorld {
     bool trigger = false;
     const Rigidbody* body = nullptr;
   };
+  // A cell's entries stand for the records as of their last search: the entry of a collider that
+  // changed without leaving its cells is brought up to date when the search walks that cell.
+  CellEntry EntryOf(uint32_t r) const {
+    const Record& rec = records_[r];
+    return {rec.min, rec.max, r, rec.trigger, rec.body};
+  }
   std::vector<CellEntry>& CellList(int32_t x, int32_t z);
-  const std::vector<CellEntry>* FindCell(int32_t x, int32_t z) const;
+  std::vector<CellEntry>* FindCell(int32_t x, int32_t z);
   void FindContacts();
   void TestPair(uint32_t i, uint32_t j);
   void Report();
