@@ -223,25 +223,30 @@ void PhysicsWorld::Remove(Collider& c) {
   freeing_.push_back(r);
 }
 
-void PhysicsWorld::MarkDirty(uint32_t r) {
+void PhysicsWorld::MarkDirty(uint32_t r, bool moveOnly) {
   Record& rec = records_[r];
-  if (rec.dirty) return;
+  if (rec.dirty) {
+    rec.moveOnly = rec.moveOnly && moveOnly;
+    return;
+  }
   rec.dirty = true;
+  rec.moveOnly = moveOnly;
   dirty_.push_back(r);
 }
 
-void PhysicsWorld::Changed(const Collider& c) {
-  if (c.physicsIndex_ < records_.size() && records_[c.physicsIndex_].collider == &c) MarkDirty(c.physicsIndex_);
+void PhysicsWorld::Changed(const Collider& c, bool moveOnly) {
+  if (c.physicsIndex_ < records_.size() && records_[c.physicsIndex_].collider == &c)
+    MarkDirty(c.physicsIndex_, moveOnly);
 }
 
-void PhysicsWorld::MarkObject(const GameObject& o) {
-  o.ForEachIn(o.colliders_, [this](Component* component) {
-    if (auto* c = ComponentCast<Collider>(component)) Changed(*c);
+void PhysicsWorld::MarkObject(const GameObject& o, bool moveOnly) {
+  o.ForEachIn(o.colliders_, [this, moveOnly](Component* component) {
+    if (auto* c = ComponentCast<Collider>(component)) Changed(*c, moveOnly);
   });
 }
 
 void PhysicsWorld::Moved(const GameObject& o) {
-  if (o.hasCollider_) MarkObject(o);
+  if (o.hasCollider_) MarkObject(o, true);
   if (o.colliderBelow_)
     for (const GameObject* child : o.children())
       if (child->hasCollider_ || child->colliderBelow_) Moved(*child);
@@ -271,7 +276,7 @@ void NoteListeners(const GameObject* o, Component* (&hears)[3], uint8_t& many) {
 
 void PhysicsWorld::ObjectChanged(const GameObject& o) {
   if (o.hasBody_) BodiesChanged();  // colliders below it belong to it: all are looked at again
-  if (o.hasCollider_) MarkObject(o);
+  if (o.hasCollider_) MarkObject(o, false);
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
@@ -383,17 +388,21 @@ void PhysicsWorld::Refresh(uint32_t r) {
   rec.dirty = false;
   changedBits_[r / 64] |= uint64_t{1} << (r % 64);
   Collider* c = rec.collider;
-  rec.active = c && c->IsActiveAndEnabled();
-  if (!rec.active) {
-    Unlist(r);
-    return;
+  // A collider that only moved keeps its switches, body and listeners: every change to those
+  // comes with a notice of its own (Changed, ObjectChanged, BodiesChanged).
+  if (!(rec.moveOnly && rec.active && c)) {
+    rec.active = c && c->IsActiveAndEnabled();
+    if (!rec.active) {
+      Unlist(r);
+      return;
+    }
+    const Rigidbody* body = rec.attached;
+    rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
+    rec.bodyObject = body && &body->gameObject() != rec.object ? &body->gameObject() : nullptr;
+    NoteListeners(rec.object, rec.objectHears, rec.objectMany);
+    NoteListeners(rec.bodyObject, rec.bodyHears, rec.bodyMany);
+    rec.trigger = c->isTrigger();
   }
-  const Rigidbody* body = rec.attached;
-  rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
-  rec.bodyObject = body && &body->gameObject() != rec.object ? &body->gameObject() : nullptr;
-  NoteListeners(rec.object, rec.objectHears, rec.objectMany);
-  NoteListeners(rec.bodyObject, rec.bodyHears, rec.bodyMany);
-  rec.trigger = c->isTrigger();
   const WorldShape shape = c->GetWorldShape();
   const Vec3 h = shape.AabbHalf();
   shapes_[r] = shape;

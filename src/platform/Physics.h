@@ -128,7 +128,7 @@ class PhysicsWorld {
   // reshaped.
   void Moved(const GameObject& o);
   void ObjectChanged(const GameObject& o);
-  void Changed(const Collider& c);
+  void Changed(const Collider& c, bool moveOnly = false);
 
   // The nearest active collider the ray hits within maxDistance (triggers included unless asked).
   std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, bool hitTriggers = true) const;
@@ -170,6 +170,7 @@ class PhysicsWorld {
     Component* objectHears[3] = {};
     uint8_t objectMany = 0, bodyMany = 0;  // hooks with several listeners
     bool dirty = false;         // waiting in dirty_ for the next step
+    bool moveOnly = false;      // and only moved since its last look
     RefId id;
 
     Vec3 min, max;              // the shape's bounds in the world
@@ -183,8 +184,9 @@ class PhysicsWorld {
 
     Component* bodyHears[3] = {};
   };
-  void MarkDirty(uint32_t record);
-  void MarkObject(const GameObject& o);
+  // moveOnly: the collider (or what carries it) only moved since it was last looked at.
+  void MarkDirty(uint32_t record, bool moveOnly = false);
+  void MarkObject(const GameObject& o, bool moveOnly);
   void Refresh(uint32_t record);
   void Unlist(uint32_t record);
   void List(uint32_t record);
