@@ -194,6 +194,7 @@ void PhysicsWorld::Add(Collider& c) {
     r = static_cast<uint32_t>(records_.size());
     records_.emplace_back();
     shapes_.emplace_back();
+    bodyHears_.emplace_back();
     if (records_.size() > changedBits_.size() * 64) changedBits_.push_back(0);
   }
   Record& rec = records_[r];
@@ -257,7 +258,7 @@ namespace {
 constexpr Component::ContactHook kHooks[3] = {Component::kEnter, Component::kStay, Component::kExit};
 
 // The one component of the object listening to each hook, or a bit in `many` where several do.
-void NoteListeners(const GameObject* o, Component* (&hears)[3], uint8_t& many) {
+void NoteListeners(const GameObject* o, Component** hears, uint8_t& many) {
   many = 0;
   for (int k = 0; k < 3; ++k) {
     hears[k] = nullptr;
@@ -400,7 +401,7 @@ void PhysicsWorld::Refresh(uint32_t r) {
     rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
     rec.bodyObject = body && &body->gameObject() != rec.object ? &body->gameObject() : nullptr;
     NoteListeners(rec.object, rec.objectHears, rec.objectMany);
-    NoteListeners(rec.bodyObject, rec.bodyHears, rec.bodyMany);
+    NoteListeners(rec.bodyObject, bodyHears_[r].data(), rec.bodyMany);
     rec.trigger = c->isTrigger();
   }
   const WorldShape shape = c->GetWorldShape();
@@ -499,7 +500,7 @@ void TellObject(const GameObject& o, Collider& other) {
 // The object's listeners for the hook: the one a record remembers, or, where several listen or
 // the record's notes are not the object's, the object's own list.
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
-void TellListeners(const GameObject& o, bool noted, Component* const (&hears)[3], uint8_t many, Collider& other) {
+void TellListeners(const GameObject& o, bool noted, Component* const* hears, uint8_t many, Collider& other) {
   constexpr int k = Kind == Component::kEnter ? 0 : Kind == Component::kStay ? 1 : 2;
   if (!noted || (many & Kind)) {
     TellObject<Hook, Kind>(o, other);
@@ -520,7 +521,7 @@ void PhysicsWorld::TellOwn(uint32_t record, Collider& self, Collider& other) con
 template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
 void PhysicsWorld::TellBody(uint32_t record, GameObject& body, Collider& other) const {
   const Record& rec = records_[record];
-  TellListeners<Hook, Kind>(body, &body == rec.bodyObject, rec.bodyHears, rec.bodyMany, other);
+  TellListeners<Hook, Kind>(body, &body == rec.bodyObject, bodyHears_[record].data(), rec.bodyMany, other);
 }
 
 GameObject* PhysicsWorld::BodyObjectOf(uint32_t record, const Collider& self) const {

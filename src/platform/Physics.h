@@ -19,6 +19,7 @@
 // collider goes through a setter (the object's pose, SetEnabled, SetActive, the shape setters), which
 // is how the world hears of it.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -181,9 +182,11 @@ class PhysicsWorld {
     bool large = false;         // too big for the grid: tested against every collider instead
     bool inGrid = false;
     int32_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells it is listed in
-
-    Component* bodyHears[3] = {};
   };
+  static_assert(sizeof(Record) == 128, "a record is two lines: reporting's, then the pair test's");
+  // The body object's listeners per record, apart: only colliders whose body is on another object
+  // read them.
+  using Listeners = std::array<Component*, 3>;
   // moveOnly: the collider (or what carries it) only moved since it was last looked at.
   void MarkDirty(uint32_t record, bool moveOnly = false);
   void MarkObject(const GameObject& o, bool moveOnly);
@@ -216,6 +219,7 @@ class PhysicsWorld {
   size_t live_ = 0;
   LargeVector<Record> records_;
   LargeVector<WorldShape> shapes_;
+  std::vector<Listeners> bodyHears_;
   // Per record, a bit: it changed in this step (cleared through changed_ on the next).
   std::vector<uint64_t> changedBits_;
   bool ChangedNow(uint32_t r) const { return (changedBits_[r / 64] >> (r % 64)) & 1; }
