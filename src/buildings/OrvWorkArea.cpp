@@ -15,12 +15,23 @@ int32_t OrvWorkArea::SiteListFor(std::string_view name) const {
   return -1;
 }
 
+int32_t OrvWorkArea::SiteListOf(const GameObject& o) {
+  const RefId id = o.refId();
+  const uint32_t version = o.nameVersion();
+  for (const Learnt& l : learnt_)
+    if (l.object == id && l.nameVersion == version) return l.siteList;
+  const int32_t list = SiteListFor(o.name());
+  learnt_[nextLearnt_] = {id, version, list};
+  nextLearnt_ = (nextLearnt_ + 1) % kLearnt;
+  return list;
+}
+
 void OrvWorkArea::OnContact(Collider& other) {
   GameObject& site = other.gameObject();
   _objTarget = Ref<GameObject>(&site);
   // The name first: most of what passes through (walking workers) bears no keyword, and then the
   // building need not be looked up.
-  const int32_t index = SiteListFor(site.name());
+  const int32_t index = SiteListOf(site);
   if (index < 0) return;
   VantorJobBuilding* building = Building();
   if (!building || index >= building->SiteListCount()) return;

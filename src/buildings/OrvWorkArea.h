@@ -9,6 +9,8 @@
 // area keeps to the map's axes whatever the building's heading, so that its volume stays as wide as
 // it is and within the contact grid.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -38,6 +40,9 @@ class OrvWorkArea : public Component {
 
   // The site list an object of this name belongs in, or -1 when it contains no keyword.
   int32_t SiteListFor(std::string_view name) const;
+  // The same for the object, remembered for the objects the area touched last: an area's sites
+  // stand inside it step after step, and their names need not be read again while unchanged.
+  int32_t SiteListOf(const GameObject& o);
 
   void Awake() override;
   void OnTriggerEnter(Collider& other) override { OnContact(other); }
@@ -51,6 +56,15 @@ class OrvWorkArea : public Component {
 
  private:
   void OnContact(Collider& other);
+
+  struct Learnt {
+    RefId object;
+    uint32_t nameVersion = 0;
+    int32_t siteList = -1;
+  };
+  static constexpr size_t kLearnt = 16;  // more than an area's sites and field places
+  std::array<Learnt, kLearnt> learnt_{};
+  uint32_t nextLearnt_ = 0;  // the entry a newcomer takes, oldest first
 };
 
 // The area of one building kind: the reference to its building, set in the template.

@@ -31,7 +31,11 @@ class GameObject : public SceneEntity {
   void SetName(std::string name) {
     name_ = std::move(name);
     nameHash_ = NameHash(name_);
+    ++nameVersion_;
   }
+  // Counts the object's renamings: what was learnt of an object's name (with its reference, which
+  // tells objects apart) holds while this stays the same.
+  uint32_t nameVersion() const { return nameVersion_; }
   // Whether the two objects bear the same name. Names that differ are told apart by a hash kept in
   // the object, without reading the names themselves.
   bool SameNameAs(const GameObject& o) const { return nameHash_ == o.nameHash_ && name_ == o.name_; }
@@ -198,6 +202,7 @@ class GameObject : public SceneEntity {
   uint32_t nameHash_;
   Scene* scene_;
   int32_t instanceId_;
+  uint32_t nameVersion_ = 0;
   std::string tag_ = "Untagged";
   std::string name_;
   std::vector<ComponentSlot> components_;

@@ -85,6 +85,25 @@ TEST_F(ColonyTest, SiteLeavesEveryListWhenItLeavesTheArea) {
   EXPECT_EQ(Holding(b, site), Only(2, 5));
 }
 
+// The area remembers what it learnt of the names it saw: a renamed object is read again, and a crowd
+// larger than its memory still lands in the right lists.
+TEST_F(ColonyTest, AreaReadsARenamedObjectAgainAndListsACrowdOfSites) {
+  VantorJobBuilding& b = PlaceJob(TypeBuilding::Waremine, Spot(0));
+  GameObject& renamed = Site(scene, "rock 1", Spot(0) + Vec3{6, 0, 6});
+  Frames(2);
+  EXPECT_EQ(Holding(b, renamed), Only(-1, 5));
+  renamed.SetName("asdiumore 1");
+  Frames(1);
+  EXPECT_EQ(Holding(b, renamed), Only(2, 5));
+
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 20; ++i)
+    crowd.push_back(&Site(scene, (i % 2 ? "corn " : "grape ") + std::to_string(i),
+                          Spot(0) + Vec3{-9.0f + static_cast<float>(i % 5) * 4, 0, -8.0f + static_cast<float>(i / 5) * 4}));
+  Frames(2);
+  for (size_t i = 0; i < crowd.size(); ++i) EXPECT_EQ(Holding(b, *crowd[i]), Only(i % 2 ? 0 : 3, 5)) << i;
+}
+
 TEST_F(ColonyTest, SiteDestroyedInsideTheAreaIsDroppedOnTheBuildingsNextFrame) {
   VantorJobBuilding& b = PlaceJob(TypeBuilding::Minprod, Spot(0));
   GameObject& first = Site(scene, "pumpjack 1", Spot(0) + Vec3{6, 0, 6});
