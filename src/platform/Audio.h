@@ -33,6 +33,10 @@ class AudioMixer {
 };
 
 class AudioSource : public ComponentOf<AudioSource> {
+  // First, in the component's first line with the engine's flags: sites ask every frame whether
+  // their sound runs.
+  bool playing_ = false;
+
  public:
   std::string clip;
   float volume = 1.0f;
@@ -42,9 +46,6 @@ class AudioSource : public ComponentOf<AudioSource> {
   void Play();
   void Stop();
   bool isPlaying() const { return playing_; }
-
- private:
-  bool playing_ = false;
 };
 
 class HeadlessAudioDevice : public AudioDevice {
