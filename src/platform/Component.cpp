@@ -9,7 +9,7 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (owner_ && !owner_->IsTemplate() && !destroyed_) {
-    if (on && ownerActive_ && !started_ && !startQueued_) owner_->scene().QueueStart(*this);
+    if (WaitsToStart()) scene_->QueueStart(*this);
     EngineEnabledChanged();
   }
 }

@@ -91,6 +91,8 @@ class Component : public SceneEntity {
  private:
   friend class GameObject;
   friend class Scene;
+  // Could start now but is in no start list: it was found inactive and has just been woken.
+  bool WaitsToStart() const { return IsActiveAndEnabled() && !started_ && !startQueued_; }
   GameObject* owner_ = nullptr;
   Scene* scene_ = nullptr;  // the owner's, kept here: asking for the scene reads no object
   bool enabled_ = true;

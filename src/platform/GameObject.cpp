@@ -51,7 +51,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (!template_) {
       if (now)
         for (auto& c : components_)
-          if (c->enabled_ && !c->started_ && !c->startQueued_ && !c->destroyed_) scene_->QueueStart(*c);
+          if (c->WaitsToStart()) scene_->QueueStart(*c);
       if (hasCollider_ || hasBody_) scene_->physics().ObjectChanged(*this);
       for (auto& c : components_) {
         if (!c->enabled()) continue;
@@ -101,6 +101,10 @@ void GameObject::NoteMoved() {
 
 void GameObject::NoteCollider() {
   hasCollider_ = true;
+  NoteColliderBelowAncestors();
+}
+
+void GameObject::NoteColliderBelowAncestors() {
   for (GameObject* o = parent_; o && !o->colliderBelow_; o = o->parent_) o->colliderBelow_ = true;
 }
 
@@ -114,8 +118,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  if (hasCollider_ || colliderBelow_)
-    for (GameObject* o = parent_; o && !o->colliderBelow_; o = o->parent_) o->colliderBelow_ = true;
+  if (hasCollider_ || colliderBelow_) NoteColliderBelowAncestors();
   if (keepWorldPose) {
     SetPosition(pos);
     SetRotation(rot);

@@ -176,6 +176,7 @@ class GameObject : public SceneEntity {
   void NoteMoved();
   // A collider joined this object: its ancestors learn that moving them moves a collider.
   void NoteCollider();
+  void NoteColliderBelowAncestors();
 
   static uint32_t NameHash(std::string_view name) {
     uint32_t h = 2166136261u;  // FNV-1a

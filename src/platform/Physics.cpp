@@ -210,8 +210,8 @@ void PhysicsWorld::Add(Collider& c) {
 }
 
 void PhysicsWorld::Remove(Collider& c) {
+  if (!Holds(c)) return;
   const uint32_t r = c.physicsIndex_;
-  if (r >= records_.size() || records_[r].collider != &c) return;
   Unlist(r);
   Record& rec = records_[r];
   rec.collider = nullptr;
@@ -236,8 +236,7 @@ void PhysicsWorld::MarkDirty(uint32_t r, bool moveOnly) {
 }
 
 void PhysicsWorld::Changed(const Collider& c, bool moveOnly) {
-  if (c.physicsIndex_ < records_.size() && records_[c.physicsIndex_].collider == &c)
-    MarkDirty(c.physicsIndex_, moveOnly);
+  if (Holds(c)) MarkDirty(c.physicsIndex_, moveOnly);
 }
 
 void PhysicsWorld::MarkObject(const GameObject& o, bool moveOnly) {
@@ -252,7 +251,6 @@ void PhysicsWorld::Moved(const GameObject& o) {
     for (const GameObject* child : o.children())
       if (child->hasCollider_ || child->colliderBelow_) Moved(*child);
 }
-
 
 namespace {
 constexpr Component::ContactHook kHooks[3] = {Component::kEnter, Component::kStay, Component::kExit};
@@ -281,8 +279,7 @@ void PhysicsWorld::ObjectChanged(const GameObject& o) {
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
-  if (bodiesDirty_ || c.physicsIndex_ >= records_.size() || records_[c.physicsIndex_].collider != &c)
-    return c.attachedRigidbody();
+  if (bodiesDirty_ || !Holds(c)) return c.attachedRigidbody();
   return records_[c.physicsIndex_].attached;
 }
 

@@ -189,6 +189,10 @@ class PhysicsWorld {
   using Listeners = std::array<Component*, 3>;
   // moveOnly: the collider (or what carries it) only moved since it was last looked at.
   void MarkDirty(uint32_t record, bool moveOnly = false);
+  // The collider has a record here (its physicsIndex_ names it).
+  bool Holds(const Collider& c) const {
+    return c.physicsIndex_ < records_.size() && records_[c.physicsIndex_].collider == &c;
+  }
   void MarkObject(const GameObject& o, bool moveOnly);
   void Refresh(uint32_t record);
   void Unlist(uint32_t record);

@@ -282,11 +282,8 @@ void Scene::RunStarts() {
   if (!queuedStarts_.empty()) MergeQueuedStarts(0, 0);
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (c->destroyed_ || !c->IsActiveAndEnabled()) {
-      c->startQueued_ = false;
-      continue;
-    }
     c->startQueued_ = false;
+    if (!c->IsActiveAndEnabled()) continue;  // destroyed, or inactive until woken
     c->started_ = true;
     c->Start();
     // A Start that woke components still ahead in creation order: they start in this walk.
