@@ -421,8 +421,7 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
   const Record& lo = aLow ? a : b;
   const Record& hi = aLow ? b : a;
   const uint64_t key = (static_cast<uint64_t>(lo.id.slot) << 32) | hi.id.slot;
-  fresh_.push_back({key, Ref<Collider>::Known(lo.collider, lo.id), Ref<Collider>::Known(hi.collider, hi.id),
-                    aLow ? i : j, aLow ? j : i, {}, {}});
+  fresh_.push_back({key, lo.id.generation, hi.id.generation, aLow ? i : j, aLow ? j : i, 0});
 }
 
 void PhysicsWorld::FindContacts() {
@@ -528,40 +527,61 @@ GameObject* PhysicsWorld::BodyObjectOf(uint32_t record, const Collider& self) co
   return body && &body->gameObject() != &self.gameObject() ? &body->gameObject() : nullptr;
 }
 
+void PhysicsWorld::SetHeard(Contact& k, int side, GameObject* body) {
+  if (!k.heard) {
+    if (!body) return;
+    if (heardFree_.empty()) {
+      heard_.emplace_back();
+      k.heard = static_cast<uint32_t>(heard_.size());
+    } else {
+      k.heard = heardFree_.back() + 1;
+      heardFree_.pop_back();
+    }
+  }
+  heard_[k.heard - 1].side[side] = Ref<GameObject>(body);
+}
+
+void PhysicsWorld::DropHeard(Contact& k) {
+  if (!k.heard) return;
+  heard_[k.heard - 1] = Heard{};
+  heardFree_.push_back(k.heard - 1);
+  k.heard = 0;
+}
+
 // One side of a contact. The body's object hears of its child colliders' contacts too, and always
 // in order: a collider that changes body while touching ends the contact for the old body's object
 // and begins it for the new one.
 template <int Event>
-void PhysicsWorld::TellSide(uint32_t record, Collider& self, Collider& other, Ref<GameObject>& heard) const {
+void PhysicsWorld::TellSide(uint32_t record, Collider& self, Collider& other, Contact& k, int side) {
   if constexpr (Event == kBegin) {
     TellOwn<&Component::OnTriggerEnter, Component::kEnter>(record, self, other);
     GameObject* body = BodyObjectOf(record, self);
     if (body) TellBody<&Component::OnTriggerEnter, Component::kEnter>(record, *body, other);
-    heard = Ref<GameObject>(body);
+    SetHeard(k, side, body);
   } else if constexpr (Event == kStay) {
     TellOwn<&Component::OnTriggerStay, Component::kStay>(record, self, other);
     GameObject* body = BodyObjectOf(record, self);
-    GameObject* before = heard.get();
+    GameObject* before = HeardBy(k, side);
     if (body == before) {
       if (body) TellBody<&Component::OnTriggerStay, Component::kStay>(record, *body, other);
       return;
     }
     if (before) TellObject<&Component::OnTriggerExit, Component::kExit>(*before, other);
     if (body) TellBody<&Component::OnTriggerEnter, Component::kEnter>(record, *body, other);
-    heard = Ref<GameObject>(body);
+    SetHeard(k, side, body);
   } else {
     TellOwn<&Component::OnTriggerExit, Component::kExit>(record, self, other);
-    if (GameObject* before = heard.get()) TellObject<&Component::OnTriggerExit, Component::kExit>(*before, other);
+    if (GameObject* before = HeardBy(k, side)) TellObject<&Component::OnTriggerExit, Component::kExit>(*before, other);
   }
 }
 
 template <int Event>
-void PhysicsWorld::TellBoth(Contact& k) const {
-  Collider* ca = k.a.get();
-  Collider* cb = k.b.get();
+void PhysicsWorld::TellBoth(Contact& k) {
+  Collider* ca = ColliderOf(k.ra, k.idA());
+  Collider* cb = ColliderOf(k.rb, k.idB());
   if (!ca || !cb) return;
-  TellSide<Event>(k.ra, *ca, *cb, k.heardA);
-  TellSide<Event>(k.rb, *cb, *ca, k.heardB);
+  TellSide<Event>(k.ra, *ca, *cb, k, 0);
+  TellSide<Event>(k.rb, *cb, *ca, k, 1);
 }
 
 void PhysicsWorld::Report() {
@@ -571,28 +591,33 @@ void PhysicsWorld::Report() {
   ended_.clear();
   auto& events = events_;
   auto& ended = ended_;
+  const auto event = [](EventKind kind, size_t index) { return (uint32_t{kind} << kEventShift) | static_cast<uint32_t>(index); };
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
     if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
       // Over: reported only when both colliders still exist and are active.
-      Collider* a = contacts_[i].a.get();
-      Collider* b = contacts_[i].b.get();
+      Contact& k = contacts_[i];
+      Collider* a = ColliderOf(k.ra, k.idA());
+      Collider* b = ColliderOf(k.rb, k.idB());
       if (a && b && a->IsActiveAndEnabled() && b->IsActiveAndEnabled()) {
-        ended.push_back(contacts_[i]);
-        events.push_back({kEnd, ended.size() - 1});
+        ended.push_back(k);
+        events.push_back(event(kEnd, ended.size() - 1));
+      } else {
+        DropHeard(k);
       }
       ++i;
     } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
-      events.push_back({kBegin, j});
+      events.push_back(event(kBegin, j));
       ++j;
     } else {
       // Same slots; a collider freed last frame and a new one in its slot are two contacts.
-      bool same = contacts_[i].a.id() == found_[j].a.id() && contacts_[i].b.id() == found_[j].b.id();
-      if (same) {
-        found_[j].heardA = contacts_[i].heardA;
-        found_[j].heardB = contacts_[i].heardB;
-      }
-      events.push_back({same ? kStay : kBegin, j});
+      Contact& k = contacts_[i];
+      const bool same = k.genA == found_[j].genA && k.genB == found_[j].genB;
+      if (same)
+        found_[j].heard = k.heard;
+      else
+        DropHeard(k);
+      events.push_back(event(same ? kStay : kBegin, j));
       ++i;
       ++j;
     }
@@ -602,16 +627,15 @@ void PhysicsWorld::Report() {
   // scattered over the colony: the walk asks for them some contacts ahead, so that they arrive
   // while earlier contacts are told.
   constexpr size_t kRecordsAhead = 16, kListenersAhead = 8;
-  const auto contactOf = [&](const Event& e) -> const Contact& {
-    return e.kind == kEnd ? ended[e.index] : contacts_[e.index];
+  constexpr uint32_t kIndex = (uint32_t{1} << kEventShift) - 1;
+  const auto contactOf = [&](Event e) -> Contact& {
+    return (e >> kEventShift) == kEnd ? ended[e & kIndex] : contacts_[e & kIndex];
   };
   for (size_t n = 0; n < events.size(); ++n) {
     if (n + kRecordsAhead < events.size()) {
       const Contact& k = contactOf(events[n + kRecordsAhead]);
       __builtin_prefetch(&records_[k.ra]);
       __builtin_prefetch(&records_[k.rb]);
-      RefTable::Prefetch(k.a.id());
-      RefTable::Prefetch(k.b.id());
     }
     if (n + kListenersAhead < events.size()) {
       const Contact& k = contactOf(events[n + kListenersAhead]);
@@ -622,14 +646,21 @@ void PhysicsWorld::Report() {
         __builtin_prefetch(reinterpret_cast<const char*>(rec.object) + 64);
       }
     }
-    const Event& e = events[n];
-    if (e.kind == kEnd)
-      TellBoth<kEnd>(ended[e.index]);
-    else if (e.kind == kBegin)
-      TellBoth<kBegin>(contacts_[e.index]);
-    else
-      TellBoth<kStay>(contacts_[e.index]);
+    const Event e = events[n];
+    Contact& k = contactOf(e);
+    switch (e >> kEventShift) {
+      case kEnd:
+        TellBoth<kEnd>(k);
+        break;
+      case kBegin:
+        TellBoth<kBegin>(k);
+        break;
+      default:
+        TellBoth<kStay>(k);
+    }
   }
+  // The body objects of ended contacts are no longer needed.
+  for (Contact& k : ended) DropHeard(k);
 }
 
 void PhysicsWorld::Step() {

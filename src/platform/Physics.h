@@ -142,22 +142,40 @@ class PhysicsWorld {
   size_t ContactCount() const { return contacts_.size(); }
 
  private:
+  // A contact is half a line: the lists of them are walked every step, and at ten thousand
+  // workers they would otherwise crowd out of the cache what the hooks read.
   struct Contact {
-    uint64_t key;  // the two colliders' reference slots, lower first
-    Ref<Collider> a, b;
-    uint32_t ra, rb;  // their records
-    Ref<GameObject> heardA, heardB;  // the body objects (other than their own) that heard it begin
+    uint64_t key;  // the two colliders' reference slots, lower first ("a" the lower)
+    uint32_t genA, genB;  // their generations: with the slots, the colliders' reference ids
+    uint32_t ra, rb;      // their records
+    uint32_t heard = 0;   // 1 + the index of the body objects that heard it begin (heard_), or 0
+    RefId idA() const { return {static_cast<uint32_t>(key >> 32), genA}; }
+    RefId idB() const { return {static_cast<uint32_t>(key), genB}; }
   };
-  enum EventKind : int { kBegin, kStay, kEnd };
+  static_assert(sizeof(Contact) == 32, "two contacts to a line");
+  // The body objects (other than the colliders' own) that heard a contact begin, per side. Only a
+  // collider below a body on another object has one; most contacts have none.
+  struct Heard {
+    Ref<GameObject> side[2];
+  };
+  // The collider a contact names, while it is alive: its record still holds it.
+  Collider* ColliderOf(uint32_t record, RefId id) const {
+    const Record& rec = records_[record];
+    return rec.collider && rec.id == id ? rec.collider : nullptr;
+  }
+  GameObject* HeardBy(const Contact& k, int side) const { return k.heard ? heard_[k.heard - 1].side[side].get() : nullptr; }
+  void SetHeard(Contact& k, int side, GameObject* body);
+  void DropHeard(Contact& k);
+  enum EventKind : uint32_t { kBegin, kStay, kEnd };
   template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
   void TellOwn(uint32_t record, Collider& self, Collider& other) const;
   template <void (Component::*Hook)(Collider&), Component::ContactHook Kind>
   void TellBody(uint32_t record, GameObject& body, Collider& other) const;
   GameObject* BodyObjectOf(uint32_t record, const Collider& self) const;
   template <int Event>
-  void TellSide(uint32_t record, Collider& self, Collider& other, Ref<GameObject>& heard) const;
+  void TellSide(uint32_t record, Collider& self, Collider& other, Contact& k, int side);
   template <int Event>
-  void TellBoth(Contact& c) const;
+  void TellBoth(Contact& c);
 
   // What the search keeps of a collider between steps, in lines by use: the first holds what
   // reporting a lasting contact reads, the second what a pair test reads; the world shape is kept
@@ -247,12 +265,14 @@ class PhysicsWorld {
   LargeVector<Contact> fresh_;     // this step's tested pairs
   LargeVector<Contact> found_;     // this step's contacts, sorted by key
   LargeVector<Contact> contacts_;  // last step's, sorted by key
-  struct Event {
-    int kind;  // EventKind
-    size_t index;
-  };
+  // What reporting tells, in key order: the kind in the top two bits, the index in its list
+  // (ended_ for kEnd, contacts_ otherwise) below.
+  using Event = uint32_t;
+  static constexpr int kEventShift = 30;
   LargeVector<Event> events_;
   std::vector<Contact> ended_;
+  std::vector<Heard> heard_;
+  std::vector<uint32_t> heardFree_;  // heard_ entries free for reuse
 };
 
 }  // namespace vantor
