@@ -18,12 +18,11 @@ int32_t OrvWorkArea::SiteListFor(std::string_view name) const {
 int32_t OrvWorkArea::SiteListOf(const GameObject& o) {
   const RefId id = o.refId();
   const uint32_t version = o.nameVersion();
-  for (const Learnt& l : learnt_)
-    if (l.object == id && l.nameVersion == version) return l.siteList;
-  const int32_t list = SiteListFor(o.name());
-  learnt_[nextLearnt_] = {id, version, list};
-  nextLearnt_ = (nextLearnt_ + 1) % kLearnt;
-  return list;
+  // Objects made together take slots a fixed step apart: the slot is scattered over the entries.
+  Learnt& l = learnt_[(id.slot * 0x9E3779B1u) >> (32 - kLearntBits)];
+  if (l.object == id && l.nameVersion == version) return l.siteList;
+  l = {id, version, SiteListFor(o.name())};
+  return l.siteList;
 }
 
 void OrvWorkArea::OnContact(Collider& other) {

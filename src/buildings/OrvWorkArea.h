@@ -62,9 +62,11 @@ class OrvWorkArea : public Component {
     uint32_t nameVersion = 0;
     int32_t siteList = -1;
   };
-  static constexpr size_t kLearnt = 16;  // more than an area's sites and field places
+  // One entry per reference slot: looking an object up reads one entry, and an object sharing its
+  // entry with another only has its name read again.
+  static constexpr int kLearntBits = 4;  // sixteen entries, more than an area's sites and field places
+  static constexpr size_t kLearnt = size_t{1} << kLearntBits;
   std::array<Learnt, kLearnt> learnt_{};
-  uint32_t nextLearnt_ = 0;  // the entry a newcomer takes, oldest first
 };
 
 // The area of one building kind: the reference to its building, set in the template.
