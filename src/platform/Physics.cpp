@@ -429,7 +429,29 @@ void PhysicsWorld::FindContacts() {
 
   // Pairs with a changed collider are tested again. A pair of two changed colliders is tested
   // from the lower record only.
-  for (uint32_t r : changed_) {
+  //
+  // A collider's cells are found through the cell table and then read, two hops into memory that
+  // no earlier step needed: the walk asks for the table slots of colliders some way ahead, and for
+  // the lists of those a little nearer, so that both have arrived when their turn comes.
+  constexpr size_t kSlotsAhead = 8, kListsAhead = 4;
+  const auto ahead = [this](size_t n) -> const Record* {
+    if (n >= changed_.size()) return nullptr;
+    const Record& rec = records_[changed_[n]];
+    return rec.active && !rec.large && rec.inGrid ? &rec : nullptr;
+  };
+  for (size_t n = 0; n < changed_.size(); ++n) {
+    if (const Record* next = ahead(n + kSlotsAhead); next && !cells_.empty())
+      for (int32_t x = next->x0; x <= next->x1; ++x)
+        for (int32_t z = next->z0; z <= next->z1; ++z)
+          __builtin_prefetch(&cells_[CellHash(CellKey(x, z)) & (cells_.size() - 1)]);
+    if (const Record* next = ahead(n + kListsAhead))
+      for (int32_t x = next->x0; x <= next->x1; ++x)
+        for (int32_t z = next->z0; z <= next->z1; ++z)
+          if (const std::vector<CellEntry>* list = FindCell(x, z); list && !list->empty()) {
+            __builtin_prefetch(list->data());
+            __builtin_prefetch(reinterpret_cast<const char*>(list->data()) + 64);
+          }
+    const uint32_t r = changed_[n];
     const Record& rec = records_[r];
     if (!rec.active) continue;
     if (rec.large) {
