@@ -184,26 +184,27 @@ class GameObject : public SceneEntity {
     return h;
   }
 
-  // What every frame reads first, in the object's first line: its place and turn, the flags and
-  // the parent (a position reads only this line of the object, and the parent's pose). The scale,
-  // the tag and the name's hash come in the second.
+  // What every frame reads first, in the object's first line: its place and turn, the flags, the
+  // name's hash and version and the parent (a position reads only this line of the object and the
+  // parent's pose; telling two objects' names apart, or that a name is unchanged, reads only this
+  // line of each). The scale and the tag come in the second.
   Vec3 localPosition_;
   Quat localRotation_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
-  bool template_;
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = true;
+  bool destroyed_ : 1 = false;
+  bool template_ : 1;
   // Whether a collider was ever attached to this object, or to one below it (never cleared: at
   // worst a move walks a branch that lost its colliders).
-  bool hasCollider_ = false;
-  bool colliderBelow_ = false;
-  bool hasBody_ = false;  // a Rigidbody was ever attached
+  bool hasCollider_ : 1 = false;
+  bool colliderBelow_ : 1 = false;
+  bool hasBody_ : 1 = false;  // a Rigidbody was ever attached
+  uint32_t nameHash_;
+  uint32_t nameVersion_ = 0;
   GameObject* parent_ = nullptr;
   Vec3 localScale_{1, 1, 1};
-  uint32_t nameHash_;
   Scene* scene_;
   int32_t instanceId_;
-  uint32_t nameVersion_ = 0;
   std::string tag_ = "Untagged";
   std::string name_;
   std::vector<ComponentSlot> components_;
