@@ -26,7 +26,7 @@ int32_t OrvWorkArea::SiteListOf(const GameObject& o) {
 }
 
 void OrvWorkArea::OnContact(Collider& other) {
-  GameObject& site = other.gameObject();
+  GameObject& site = PhysicsWorld::ObjectOf(other);
   _objTarget = Ref<GameObject>(&site);
   // The name first: most of what passes through (walking workers) bears no keyword, and then the
   // building need not be looked up.
@@ -42,7 +42,7 @@ void OrvWorkArea::OnContact(Collider& other) {
 }
 
 void OrvWorkArea::OnTriggerExit(Collider& other) {
-  GameObject& site = other.gameObject();
+  GameObject& site = PhysicsWorld::ObjectOf(other);
   _objTarget = Ref<GameObject>(&site);
   VantorJobBuilding* building = Building();
   if (!building) return;

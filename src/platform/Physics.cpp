@@ -575,6 +575,7 @@ void PhysicsWorld::DropHeard(Contact& k) {
 // and begins it for the new one.
 template <int Event>
 void PhysicsWorld::TellSide(uint32_t record, Collider& self, Collider& other, Contact& k, int side) {
+  telling_ = {&other, records_[side == 0 ? k.rb : k.ra].object};
   if constexpr (Event == kBegin) {
     TellOwn<&Component::OnTriggerEnter, Component::kEnter>(record, self, other);
     GameObject* body = BodyObjectOf(record, self);
@@ -663,9 +664,8 @@ void PhysicsWorld::Report() {
       const Contact& k = contactOf(events[n + kListenersAhead]);
       for (uint32_t r : {k.ra, k.rb}) {
         const Record& rec = records_[r];
-        __builtin_prefetch(rec.collider);
         __builtin_prefetch(rec.objectHears[1]);
-        __builtin_prefetch(reinterpret_cast<const char*>(rec.object) + 64);
+        __builtin_prefetch(rec.object);
       }
     }
     const Event e = events[n];
@@ -681,6 +681,7 @@ void PhysicsWorld::Report() {
         TellBoth<kStay>(k);
     }
   }
+  telling_ = {nullptr, nullptr};
   // The body objects of ended contacts are no longer needed.
   for (Contact& k : ended) DropHeard(k);
 }

@@ -141,7 +141,21 @@ class PhysicsWorld {
   Rigidbody* BodyOf(const Collider& c) const;
   size_t ContactCount() const { return contacts_.size(); }
 
+  // The collider's object: other.gameObject(). Inside a contact hook, for the collider the hook
+  // is told of, it comes from what the contact search keeps, and the collider itself is not read
+  // (at thousands of contacts a step, the colliders of sites and doors would crowd the cache).
+  static GameObject& ObjectOf(const Collider& other) {
+    return &other == telling_.collider ? *telling_.object : other.gameObject();
+  }
+
  private:
+  // The other collider of the hooks being called, and its object (ObjectOf); cleared when the
+  // walk is done, as a freed collider's place may be taken by a new one.
+  struct Telling {
+    const Collider* collider;
+    GameObject* object;
+  };
+  static inline Telling telling_{nullptr, nullptr};
   // A contact is half a line: the lists of them are walked every step, and at ten thousand
   // workers they would otherwise crowd out of the cache what the hooks read.
   struct Contact {

@@ -436,7 +436,7 @@ void VantorWorker::OnTriggerStay(Collider& other) { OnContact(other); }
 
 void VantorWorker::OnContact(Collider& other) {
   Step step(*this);
-  GameObject& touched = other.gameObject();
+  GameObject& touched = PhysicsWorld::ObjectOf(other);
 
   // Checks that usually fail come first, and what their outcome cannot depend on is not read.
   if (!targetDoorRestArea && touched.CompareTag(VantorDoorRestArea::kOpenTag))
@@ -485,7 +485,7 @@ void VantorWorker::OnContact(Collider& other) {
 
 void VantorWorker::OnTriggerExit(Collider& other) {
   GameObject* office = LookUpOffice().object;
-  GameObject& touched = other.gameObject();
+  GameObject& touched = PhysicsWorld::ObjectOf(other);
   if (office && (&touched == office || touched.SameNameAs(*office))) _inOffice = false;
 }
 

@@ -68,7 +68,12 @@ class ContactRecorder : public ComponentOf<ContactRecorder> {
   }
 
  private:
-  void Note(int hook, const Collider& other) { ++heard[{hook, KeyOf(other)}]; }
+  void Note(int hook, const Collider& other) {
+    ++heard[{hook, KeyOf(other)}];
+    // What the search keeps of the other side names the same object as the collider does.
+    if (&PhysicsWorld::ObjectOf(other) != &other.gameObject())
+      impossible.push_back("Told of " + Describe(other) + " as another object's");
+  }
 };
 
 // --- the rule, applied to every pair
