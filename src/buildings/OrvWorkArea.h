@@ -62,11 +62,11 @@ class OrvWorkArea : public Component {
     uint32_t nameVersion = 0;
     int32_t siteList = -1;
   };
-  // One entry per reference slot: looking an object up reads one entry, and an object sharing its
-  // entry with another only has its name read again.
-  static constexpr int kLearntBits = 4;  // sixteen entries, more than an area's sites and field places
-  static constexpr size_t kLearnt = size_t{1} << kLearntBits;
-  std::array<Learnt, kLearnt> learnt_{};
+  // Two entries per set, the set chosen by the object's reference slot: looking an object up reads
+  // one set, the one seen last first, and two objects sharing a set do not push each other out.
+  static constexpr int kSetBits = 3;  // sixteen entries in all, more than an area's sites and field places
+  using LearntSet = std::array<Learnt, 2>;
+  std::array<LearntSet, size_t{1} << kSetBits> learnt_{};
 };
 
 // The area of one building kind: the reference to its building, set in the template.
