@@ -396,6 +396,7 @@ void PhysicsWorld::Refresh(uint32_t r) {
     }
     const Rigidbody* body = rec.attached;
     rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
+    rec.bodyKey = rec.body ? rec.body->refId().slot : 0;
     rec.bodyObject = body && &body->gameObject() != rec.object ? &body->gameObject() : nullptr;
     NoteListeners(rec.object, rec.objectHears, rec.objectMany);
     NoteListeners(rec.bodyObject, bodyHears_[r].data(), rec.bodyMany);
@@ -477,7 +478,8 @@ void PhysicsWorld::FindContacts() {
           const bool changed = ChangedNow(j);
           if (changed && j < r) continue;
           const CellEntry& other = changed ? EntryOf(j) : entry;
-          if (!(rec.trigger || other.trigger) || !(rec.body || other.body) || rec.body == other.body) continue;
+          if (!(rec.trigger || other.trigger) || !(rec.bodyKey || other.bodyKey) || rec.bodyKey == other.bodyKey)
+            continue;
           if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
               other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)
             continue;

@@ -214,6 +214,7 @@ class PhysicsWorld {
     bool large = false;         // too big for the grid: tested against every collider instead
     bool inGrid = false;
     int32_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells it is listed in
+    uint32_t bodyKey = 0;       // the active body's reference slot, 0: none (what cell entries keep)
   };
   static_assert(sizeof(Record) == 128, "a record is two lines: reporting's, then the pair test's");
   // The body object's listeners per record, apart: only colliders whose body is on another object
@@ -231,17 +232,19 @@ class PhysicsWorld {
   void List(uint32_t record);
   // A collider listed in a cell, with what a pair test reads first: the search walks a cell's
   // entries one after another instead of visiting every neighbour's record.
+  // Half a line: a cell's list is read whole by every collider that moves in it.
   struct CellEntry {
     Vec3 min, max;
-    uint32_t record = 0;
-    bool trigger = false;
-    const Rigidbody* body = nullptr;
+    uint32_t record : 31;
+    uint32_t trigger : 1;
+    uint32_t bodyKey;  // as in the record: two entries of one body have the same, none has 0
   };
+  static_assert(sizeof(CellEntry) == 32, "two entries to a line");
   // A cell's entries stand for the records as of their last search: the entry of a collider that
   // changed without leaving its cells is brought up to date when the search walks that cell.
   CellEntry EntryOf(uint32_t r) const {
     const Record& rec = records_[r];
-    return {rec.min, rec.max, r, rec.trigger, rec.body};
+    return {rec.min, rec.max, r, rec.trigger, rec.bodyKey};
   }
   std::vector<CellEntry>& CellList(int32_t x, int32_t z);
   std::vector<CellEntry>* FindCell(int32_t x, int32_t z);
