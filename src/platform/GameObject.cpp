@@ -70,13 +70,12 @@ void GameObject::RefreshActive(bool parentActive) {
 GameObject::Pose GameObject::WorldPose() const {
   if (!parent_) return {localPosition_, localRotation_, localScale_};
   const Pose p = parent_->WorldPose();
-  return {p.rotation * localPosition_.Scale(p.scale) + p.position, p.rotation * localRotation_, p.scale.Scale(localScale_)};
+  return {p.TransformPoint(localPosition_), p.rotation * localRotation_, p.scale.Scale(localScale_)};
 }
 
 Vec3 GameObject::Position() const {
   if (!parent_) return localPosition_;
-  const Pose p = parent_->WorldPose();
-  return p.rotation * localPosition_.Scale(p.scale) + p.position;
+  return parent_->WorldPose().TransformPoint(localPosition_);
 }
 
 Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }

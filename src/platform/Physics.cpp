@@ -689,7 +689,6 @@ void PhysicsWorld::Report() {
 }
 
 void PhysicsWorld::Step() {
-  ++step_;
   // Records freed before the last step are no longer named by any contact.
   if (!freeing_.empty()) {
     free_.insert(free_.end(), freeing_.begin(), freeing_.end());

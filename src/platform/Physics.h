@@ -254,7 +254,6 @@ class PhysicsWorld {
   int32_t Cell(float v) const;
 
   float cellSize_;
-  uint32_t step_ = 0;
   size_t live_ = 0;
   LargeVector<Record> records_;
   LargeVector<WorldShape> shapes_;

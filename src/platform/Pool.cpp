@@ -17,9 +17,7 @@ constexpr std::size_t kLargePage = std::size_t{2} << 20;
 constexpr std::size_t kRegion = kLargePage;
 
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
-}  // namespace
 
-namespace {
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
 static_assert(alignof(std::max_align_t) <= kLargePage);
 

@@ -30,10 +30,6 @@ class RefTable {
   static bool Alive(RefId id) {
     return id.slot != 0 && id.slot < generations_.size() && generations_[id.slot] == id.generation;
   }
-  // Asks for the slot's line ahead of a check that will come soon.
-  static void Prefetch(RefId id) {
-    if (id.slot < generations_.size()) __builtin_prefetch(generations_.data() + id.slot);
-  }
   // Number of slots in use, for leak checks in tests.
   static size_t LiveCount() { return generations_.size() - 1 - free_.size(); }
 
