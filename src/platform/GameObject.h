@@ -36,9 +36,11 @@ class GameObject : public SceneEntity {
   // Counts the object's renamings: what was learnt of an object's name (with its reference, which
   // tells objects apart) holds while this stays the same.
   uint32_t nameVersion() const { return nameVersion_; }
-  // Whether the two objects bear the same name. Names that differ are told apart by a hash kept in
-  // the object, without reading the names themselves.
-  bool SameNameAs(const GameObject& o) const { return nameHash_ == o.nameHash_ && name_ == o.name_; }
+  // Whether the two objects bear the same name. An object is told by its address alone, and names
+  // that differ by a hash kept in the object, without reading the names themselves.
+  bool SameNameAs(const GameObject& o) const {
+    return this == &o || (nameHash_ == o.nameHash_ && name_ == o.name_);
+  }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

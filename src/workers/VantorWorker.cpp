@@ -209,7 +209,7 @@ void VantorWorker::FindRestArea(VantorDoorRestArea* home, const Office& office) 
   // A door that names this very worker (alive: it runs) names it by its own name too.
   const Ref<VantorWorker>& claimed = home->targetWorker;
   const VantorWorker* resident = claimed.id() == refId() ? this : claimed.get();
-  if (resident && (resident == this || resident->gameObject().SameNameAs(gameObject()))) {
+  if (resident && resident->gameObject().SameNameAs(gameObject())) {
     GoToOffice(home, office);
     return;
   }
@@ -451,7 +451,7 @@ void VantorWorker::OnContact(Collider& other) {
         homeOf_ = targetDoorRestArea.id();
         homeObject_ = &home->gameObject();
       }
-      if (&touched == homeObject_ || touched.SameNameAs(*homeObject_)) {
+      if (touched.SameNameAs(*homeObject_)) {
         if (job_NoEnergy) EatAnything();
         _inHome = true;
       }
@@ -460,7 +460,7 @@ void VantorWorker::OnContact(Collider& other) {
   GameObject* office = LookUpOffice().object;
   if (!office) return;
 
-  if (&touched == office || touched.SameNameAs(*office)) {
+  if (touched.SameNameAs(*office)) {
     _inOffice = true;
     ResetAnimation();
     HiddenAllPartResource();
@@ -486,7 +486,7 @@ void VantorWorker::OnContact(Collider& other) {
 void VantorWorker::OnTriggerExit(Collider& other) {
   GameObject* office = LookUpOffice().object;
   GameObject& touched = PhysicsWorld::ObjectOf(other);
-  if (office && (&touched == office || touched.SameNameAs(*office))) _inOffice = false;
+  if (office && touched.SameNameAs(*office)) _inOffice = false;
 }
 
 // --- Small helpers.
