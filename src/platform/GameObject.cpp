@@ -13,6 +13,27 @@ GameObject::GameObject(Scene& scene, std::string name, int32_t instanceId, bool 
 
 GameObject::~GameObject() = default;
 
+namespace {
+struct QuietLane;
+}
+
+void* GameObject::operator new([[maybe_unused]] std::size_t n, Lane lane) {
+  return lane == Lane::kQuiet ? BlockPool<GameObject, QuietLane>::Allocate() : BlockPool<GameObject>::Allocate();
+}
+
+void GameObject::operator delete(void* p, Lane lane) {
+  if (lane == Lane::kQuiet)
+    BlockPool<GameObject, QuietLane>::Free(p);
+  else
+    BlockPool<GameObject>::Free(p);
+}
+
+void GameObject::operator delete(GameObject* o, std::destroying_delete_t) {
+  const Lane lane = o->quiet_ ? Lane::kQuiet : Lane::kBusy;
+  o->~GameObject();
+  operator delete(o, lane);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   c->scene_ = scene_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,13 @@ class GameObject : public SceneEntity {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject() override;
-  static void* operator new(std::size_t n) { return PooledNew<GameObject>(n); }
-  static void operator delete(void* p, std::size_t n) { PooledDelete<GameObject>(p, n); }
+  // Objects that no frame walks (a worker's carried items and label, the templates) come from a
+  // pool of their own, so that those a frame does walk lie close together in the order they were
+  // made: a colony's workers one after the other, not each behind its sixteen parts.
+  enum class Lane : uint8_t { kBusy, kQuiet };
+  static void* operator new(std::size_t n, Lane lane);
+  static void operator delete(void* p, Lane lane);  // the constructor threw
+  static void operator delete(GameObject* o, std::destroying_delete_t);
 
   Scene& scene() const { return *scene_; }
   // Unique in the scene for the object's life; copies made from a template get new numbers.
@@ -201,6 +207,7 @@ class GameObject : public SceneEntity {
   bool hasCollider_ : 1 = false;
   bool colliderBelow_ : 1 = false;
   bool hasBody_ : 1 = false;  // a Rigidbody was ever attached
+  bool quiet_ : 1 = false;    // came from the quiet lane
   uint32_t nameHash_;
   uint32_t nameVersion_ = 0;
   GameObject* parent_ = nullptr;

@@ -49,7 +49,8 @@ struct LargePageAllocator {
 template <class T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
-template <class T>
+// Lane: blocks of one class in several pools, each in address order of its own (see GameObject).
+template <class T, class Lane = T>
 class BlockPool {
  public:
   static void* Allocate() {

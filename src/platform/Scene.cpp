@@ -45,9 +45,11 @@ void Scene::DestroyAll() {
   templates_.clear();
 }
 
-GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTemplate) {
-  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), nextInstanceId_++, isTemplate));
+GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTemplate, GameObject::Lane lane) {
+  if (isTemplate) lane = GameObject::Lane::kQuiet;
+  auto owned = std::unique_ptr<GameObject>(new (lane) GameObject(*this, std::move(name), nextInstanceId_++, isTemplate));
   GameObject& o = *owned;
+  o.quiet_ = lane == GameObject::Lane::kQuiet;
   (isTemplate ? templates_ : objects_).push_back(std::move(owned));
   if (parent) {
     o.parent_ = parent;
@@ -81,7 +83,12 @@ void Scene::Register(Component& c) {
 
 GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, CloneMap& map,
                             std::vector<Component*>& copied) {
-  GameObject& o = NewObject(original.name_, parent, false);
+  // A copy that nothing steps, moves or touches goes to the quiet lane (a worker's parts).
+  const bool busy = original.colliders_ != 0 || std::any_of(original.components_.begin(), original.components_.end(),
+                                                            [](const GameObject::ComponentSlot& c) {
+                                                              return c->hasUpdate_ || c->hasFixedUpdate_;
+                                                            });
+  GameObject& o = NewObject(original.name_, parent, false, busy ? GameObject::Lane::kBusy : GameObject::Lane::kQuiet);
   map.Add(original, o);
   o.tag_ = original.tag_;
   o.activeSelf_ = original.activeSelf_;

@@ -115,7 +115,8 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
-  GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
+  GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate,
+                        GameObject::Lane lane = GameObject::Lane::kBusy);
   GameObject& CopyTree(const GameObject& original, GameObject* parent, CloneMap& map,
                        std::vector<Component*>& copied);
   void Register(Component& c);
