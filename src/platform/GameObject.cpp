@@ -46,6 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::NoteComponents() {
+  colliderRecord_ = 0;
   enterListeners_ = stayListeners_ = exitListeners_ = colliders_ = 0;
   for (size_t i = 0; i < components_.size(); ++i) {
     const uint64_t bit = i < 64 ? uint64_t{1} << i : ~uint64_t{0};

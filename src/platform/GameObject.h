@@ -192,10 +192,14 @@ class GameObject : public SceneEntity {
     return h;
   }
 
-  // What every frame reads first, in the object's first line: its place and turn, the flags, the
-  // name's hash and version and the parent (a position reads only this line of the object and the
-  // parent's pose; telling two objects' names apart, or that a name is unchanged, reads only this
-  // line of each). The scale and the tag come in the second.
+  // What every frame reads first, in the object's first line: the parent, its place and turn, the
+  // flags, the collider's record and the name's hash and version (a position reads only this line
+  // of the object and the parent's pose; telling two objects' names apart, or that a name is
+  // unchanged, reads only this line of each). The scale and the tag come in the second.
+  // Objects lie 240 bytes apart, so the line boundary falls at one of four places within an
+  // object: the parent and place come first and side by side, so that for three objects in four
+  // a position reads a single line.
+  GameObject* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   bool activeSelf_ : 1 = true;
@@ -208,9 +212,12 @@ class GameObject : public SceneEntity {
   bool colliderBelow_ : 1 = false;
   bool hasBody_ : 1 = false;  // a Rigidbody was ever attached
   bool quiet_ : 1 = false;    // came from the quiet lane
+  // 1 + the contact search's record of the object's only collider; 0: none, several, or not known
+  // yet (the search learns it; a change to the component list forgets it). A moving object so
+  // marks its collider without reading its component list or the collider.
+  mutable uint32_t colliderRecord_ : 24 = 0;
   uint32_t nameHash_;
   uint32_t nameVersion_ = 0;
-  GameObject* parent_ = nullptr;
   Vec3 localScale_{1, 1, 1};
   Scene* scene_;
   int32_t instanceId_;

@@ -240,9 +240,28 @@ void PhysicsWorld::Changed(const Collider& c, bool moveOnly) {
 }
 
 void PhysicsWorld::MarkObject(const GameObject& o, bool moveOnly) {
-  o.ForEachIn(o.colliders_, [this, moveOnly](Component* component) {
-    if (auto* c = ComponentCast<Collider>(component)) Changed(*c, moveOnly);
+  if (o.colliderRecord_ != 0) {
+    const uint32_t r = o.colliderRecord_ - 1;
+    // The record still holds a collider of this object: the only one, as the list is unchanged.
+    if (r < records_.size() && records_[r].collider && records_[r].object == &o) {
+      MarkDirty(r, moveOnly);
+      return;
+    }
+    o.colliderRecord_ = 0;
+  }
+  uint32_t only = UINT32_MAX;
+  int found = 0;
+  o.ForEachIn(o.colliders_, [&](Component* component) {
+    auto* c = ComponentCast<Collider>(component);
+    if (!c) return;
+    ++found;
+    if (Holds(*c)) {
+      only = c->physicsIndex_;
+      MarkDirty(c->physicsIndex_, moveOnly);
+    }
   });
+  constexpr uint32_t kHintLimit = (uint32_t{1} << 24) - 1;
+  if (found == 1 && only < kHintLimit) o.colliderRecord_ = only + 1;
 }
 
 void PhysicsWorld::Moved(const GameObject& o) {

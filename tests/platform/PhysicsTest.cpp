@@ -130,6 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
         VolumeEnding{"ColliderDisabled", [](Scene&, GameObject& v) { v.GetComponent<Collider>()->SetEnabled(false); }}),
     ByName());
 
+// Changes the mover's colliders after it has walked with a single small one, which the search knows.
+struct MoverChange {
+  const char* name;
+  std::function<void(Scene&, GameObject& mover)> change;
+};
+
+class MoverCollidersChange : public TriggerTest, public ::testing::WithParamInterface<MoverChange> {};
+
+// Whatever colliders the mover has after the change move with it: only a large one reaches the volume.
+TEST_P(MoverCollidersChange, EveryColliderItHasNowMovesWithIt) {
+  mover = &RecordedObject("mover");
+  mover->AddComponent<Rigidbody>();
+  AddShape(*mover, Shape::Sphere, 0.2f);
+  volume = &RecordedObject("volume");
+  AddShape(*volume, Shape::Box, 2).SetTrigger(true);
+  Settle();
+  EXPECT_THAT(StepAt(50), IsEmpty());
+  GetParam().change(*scene, *mover);
+  EXPECT_THAT(StepAt(50), IsEmpty());
+  EXPECT_THAT(StepAt(2.5f), UnorderedElementsAre("mover Enter volume", "volume Enter mover"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, MoverCollidersChange,
+    ::testing::Values(MoverChange{"LargeOneAdded", [](Scene&, GameObject& m) { AddShape(m, Shape::Box, 4); }},
+                      MoverChange{"SmallOneReplaced",
+                                  [](Scene& s, GameObject& m) {
+                                    s.Destroy(*m.GetComponent<Collider>());
+                                    AddShape(m, Shape::Box, 4);
+                                  }}),
+    ByName());
+
 TEST_F(TriggerTest, ColliderInAFreedSlotIsANewContact) {
   mover = &RecordedObject("mover");
   mover->AddComponent<Rigidbody>();
