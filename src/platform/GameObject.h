@@ -47,9 +47,11 @@ class GameObject : public SceneEntity {
   bool SameNameAs(const GameObject& o) const {
     return this == &o || (nameHash_ == o.nameHash_ && name_ == o.name_);
   }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // A colony has a handful of tags and thousands of objects: each object points at its tag's one
+  // copy, which every comparison of that tag reads.
+  const std::string& tag() const { return *tag_; }
+  void SetTag(std::string_view tag) { tag_ = &Tag(tag); }
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -186,6 +188,7 @@ class GameObject : public SceneEntity {
   void NoteCollider();
   void NoteColliderBelowAncestors();
 
+  static const std::string& Tag(std::string_view tag);
   static uint32_t NameHash(std::string_view name) {
     uint32_t h = 2166136261u;  // FNV-1a
     for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
@@ -219,9 +222,9 @@ class GameObject : public SceneEntity {
   uint32_t nameHash_;
   uint32_t nameVersion_ = 0;
   Vec3 localScale_{1, 1, 1};
-  Scene* scene_;
   int32_t instanceId_;
-  std::string tag_ = "Untagged";
+  Scene* scene_;
+  const std::string* tag_ = &Tag("Untagged");
   std::string name_;
   std::vector<ComponentSlot> components_;
   uint64_t colliders_ = 0;  // bit i: components()[i] is a collider

@@ -182,13 +182,13 @@ GameObject* Scene::Find(std::string_view name) const {
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    if (o->activeInHierarchy_ && o->CompareTag(tag)) out.push_back(o.get());
   return out;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    if (o->activeInHierarchy_ && o->CompareTag(tag)) return o.get();
   return nullptr;
 }
 
