@@ -79,6 +79,10 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   TypeConsumable job_TargetPlanResource = TypeConsumable::None;  // product the dispatcher planned
   bool _inHome = false;    // touched its own rest-area door; cleared only on the way to the office
   bool _inOffice = false;  // inside its job door's trigger volume
+  // Read every frame, so kept with the job state rather than behind the parts below.
+  Vec3 _fixPosition;  // position after this frame's ground clamp
+  bool isBackup = false;  // restored from a save: keeps its saved name
+  bool _isMe = false;     // tap flag: the worker's collider was pressed this frame
 
   // Found on the worker's object on its first frame. Bools: "isWalk", "isWorking",
   // "isFinishedWorking", "isCampfire", "isForge", "isHold", "isShoot"; the worker is the only one
@@ -107,9 +111,6 @@ class VantorWorker : public ComponentOf<VantorWorker> {
 
   Ref<GameObject> objectTextName;  // floating name label (carries a Label); remembered like the parts
   float smoothRotationTextName = 10;  // degrees per second the label may turn
-  Vec3 _fixPosition;  // position after this frame's ground clamp
-  bool isBackup = false;  // restored from a save: keeps its saved name
-  bool _isMe = false;     // tap flag: the worker's collider was pressed this frame
 
   // --- Operations other classes call.
   void FindRestArea();  // walk home, look for a home, or go on with the job cycle
