@@ -68,10 +68,13 @@ bool VantorJobBuilding::ToggleArea() {
 }
 
 void VantorJobBuilding::FrameUpkeep() {
+  // A site destroyed this frame still reads through its reference until the frame ends; in the
+  // frames when nothing is being destroyed, the sites' objects need not be read.
+  const bool someDestroyed = scene().HoldsDestroyedObjects();
   for (int32_t i = 0; i < SiteListCount(); ++i)
-    std::erase_if(SiteListAt(i), [](const Ref<GameObject>& site) {
-      GameObject* o = site.get();
-      return !o || o->IsDestroyed();
+    std::erase_if(SiteListAt(i), [someDestroyed](const Ref<GameObject>& site) {
+      const GameObject* o = site.get();
+      return !o || (someDestroyed && o->IsDestroyed());
     });
 }
 

@@ -149,6 +149,7 @@ void Scene::Build(const std::function<void()>& build) {
 void Scene::MarkDestroyed(GameObject& o) {
   if (o.destroyed_) return;
   o.destroyed_ = true;
+  ++destroyedObjects_;
   // Its colliders leave the contacts at once.
   if (o.hasCollider_ || o.hasBody_) physics_->ObjectChanged(o);
   for (auto& c : o.components_) {
@@ -342,7 +343,7 @@ void Scene::FlushDestroyed() {
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
       }
     }
-    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    destroyedObjects_ -= std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
   }
 }
 

@@ -105,6 +105,10 @@ class Scene {
   // True while the scene itself is being destroyed: every object goes at once, so registries
   // need not take their members out one by one.
   bool IsTearingDown() const { return tearingDown_; }
+  // Whether an object has been destroyed and not freed yet (it is freed at the end of its
+  // frame). While none is, the object a live reference names is whole: a list pruned every frame
+  // need not read its members to see that.
+  bool HoldsDestroyedObjects() const { return destroyedObjects_ != 0 || tearingDown_; }
   void SetNavigation(std::unique_ptr<NavigationService> navigation);
   RoutineScheduler& routines() { return routines_; }
 
@@ -140,6 +144,7 @@ class Scene {
   int32_t nextInstanceId_ = 1;
   bool deferAwake_ = false;
   bool tearingDown_ = false;
+  size_t destroyedObjects_ = 0;  // marked destroyed, not freed yet
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;

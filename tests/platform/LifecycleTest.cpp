@@ -247,6 +247,26 @@ TEST_F(EngineTest, FindSeesOnlyActiveLiveObjectsInSceneOrder) {
   EXPECT_EQ(scene->Find("underHidden")->parent(), &hidden);
 }
 
+// Destroying marks a whole branch at once, and it is freed at the end of the frame; destroying a
+// component marks no object.
+TEST_F(EngineTest, SceneKnowsWhileDestroyedObjectsAwaitTheEndOfTheFrame) {
+  GameObject& house = scene->CreateObject("house");
+  scene->CreateObject("door", &house);
+  GameObject& worker = RecordedObject("worker");
+  EXPECT_FALSE(scene->HoldsDestroyedObjects());
+  scene->Destroy(*worker.GetComponent<Recorder>());
+  EXPECT_FALSE(scene->HoldsDestroyedObjects());
+  scene->Destroy(house);
+  scene->Destroy(house);  // twice is once
+  EXPECT_TRUE(scene->HoldsDestroyedObjects());
+  Frames(1);
+  EXPECT_FALSE(scene->HoldsDestroyedObjects());
+  scene->Destroy(worker);
+  EXPECT_TRUE(scene->HoldsDestroyedObjects());
+  Frames(1);
+  EXPECT_FALSE(scene->HoldsDestroyedObjects());
+}
+
 TEST_F(EngineTest, SetActiveReachesDescendantsButKeepsTheirOwnFlag) {
   GameObject& root = RecordedObject("root");
   GameObject& child = RecordedObject("child", &root);
