@@ -19,6 +19,8 @@ constexpr std::size_t kRegion = kLargePage;
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
+// Smaller tables still start on a line: a collider's record is two whole lines.
+constexpr std::align_val_t kLine{64};
 static_assert(alignof(std::max_align_t) <= kLargePage);
 
 void* LargePageRegion(std::size_t size) {
@@ -33,13 +35,13 @@ void* LargePageRegion(std::size_t size) {
 }  // namespace
 
 void* AllocateLarge(std::size_t bytes) {
-  if (bytes < kLargeBlock) return ::operator new(bytes);
+  if (bytes < kLargeBlock) return ::operator new(bytes, kLine);
   return LargePageRegion(RoundUp(bytes, kLargePage));
 }
 
 void FreeLarge(void* p, std::size_t bytes) {
   if (bytes < kLargeBlock)
-    ::operator delete(p, bytes);
+    ::operator delete(p, bytes, kLine);
   else
     std::free(p);
 }

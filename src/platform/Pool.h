@@ -27,7 +27,7 @@ class PoolArena {
 };
 
 // Large blocks (a megabyte and more) aligned to large pages and advised to use them; smaller ones
-// from the ordinary heap. For the engine's big tables that every step reads at random: contact
+// from the ordinary heap, aligned to a cache line. For the engine's big tables that every step reads at random: contact
 // records, reference generations.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* p, std::size_t bytes);

@@ -61,5 +61,17 @@ TEST_F(EngineTest, SteadyFrameAllocatesNothing) {
   EXPECT_GT(entered, 0) << "the walkers must really pass through the doors while measured";
 }
 
+// The engine's big tables hold elements laid out by the cache line; a small table comes from the
+// ordinary heap, a large one from large pages, and either keeps its elements on their lines.
+TEST(LargeTables, KeepLineAlignedElementsOnTheirLines) {
+  struct alignas(64) Line {
+    unsigned char bytes[64];
+  };
+  for (size_t count : {size_t{1}, size_t{100}, size_t{40000}}) {
+    LargeVector<Line> table(count);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table.data()) % 64, 0u) << count << " lines";
+  }
+}
+
 }  // namespace
 }  // namespace vantor::test
