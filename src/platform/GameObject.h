@@ -199,9 +199,9 @@ class GameObject : public SceneEntity {
   // flags, the collider's record and the name's hash and version (a position reads only this line
   // of the object and the parent's pose; telling two objects' names apart, or that a name is
   // unchanged, reads only this line of each). The scale and the tag come in the second.
-  // Objects lie 240 bytes apart, so the line boundary falls at one of four places within an
-  // object: the parent and place come first and side by side, so that for three objects in four
-  // a position reads a single line.
+  // Objects lie 208 bytes apart, a multiple of 16 but not of 64, so a line boundary falls at one
+  // of four places within an object: the parent and place come first and side by side, so that
+  // for three objects in four a position reads a single line.
   GameObject* parent_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;

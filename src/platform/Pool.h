@@ -27,8 +27,8 @@ class PoolArena {
 };
 
 // Large blocks (a megabyte and more) aligned to large pages and advised to use them; smaller ones
-// from the ordinary heap, aligned to a cache line. For the engine's big tables that every step reads at random: contact
-// records, reference generations.
+// from the ordinary heap, aligned to a cache line. For the engine's big tables that every step
+// reads at random: contact records, reference generations.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* p, std::size_t bytes);
 

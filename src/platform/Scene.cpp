@@ -83,7 +83,8 @@ void Scene::Register(Component& c) {
 
 GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, CloneMap& map,
                             std::vector<Component*>& copied) {
-  // A copy that nothing steps, moves or touches goes to the quiet lane (a worker's parts).
+  // A copy with no component that the frame steps and no collider goes to the quiet lane: a
+  // worker's carried items and label, a site's markers and visuals.
   const bool busy = original.colliders_ != 0 || std::any_of(original.components_.begin(), original.components_.end(),
                                                             [](const GameObject::ComponentSlot& c) {
                                                               return c->hasUpdate_ || c->hasFixedUpdate_;
