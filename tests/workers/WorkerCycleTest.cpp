@@ -1,6 +1,7 @@
 // A worker's life as the frames run it: finding a home, the trip from door to ore and back,
 // going home to eat when tired, and what stops or resets the cycle.
 
+#include "platform/EngineTestFixture.h"
 #include "workers/WorkerColony.h"
 
 namespace vantor::test {
@@ -141,6 +142,41 @@ TEST_F(WorkerColony, AWorkerGivenAnotherHomeEatsAtThatHome) {
   ASSERT_TRUE(RunUntil([&] { return !w.job_NoEnergy; }, 30)) << "it eats at its new home";
   EXPECT_LT(Vec3::Distance(w.MyPosition(), other.gameObject().Position()), 3.0f);
 }
+
+// A door counts by its name: once the worker has learnt its doors, one of them is renamed, and an
+// object bearing the new name on the worker's way counts as that door.
+struct RenamedDoor {
+  const char* name;
+  bool home;  // the home door, else the office
+};
+
+class WorkerDoorRenamed : public WorkerColony, public ::testing::WithParamInterface<RenamedDoor> {};
+
+TEST_P(WorkerDoorRenamed, AnObjectOfTheNewNameCountsAsTheDoor) {
+  const bool toHome = GetParam().home;
+  Stock(C::RoastedCorn, 3);
+  VantorWorker& w = Employed("Bob", {20, 0, 0});
+  Frames(5);  // at home: both doors learnt
+  if (toHome) {
+    ASSERT_TRUE(RunUntil([&] { return w._inOffice; }, 20));
+  }
+  GameObject& renamed = toHome ? home->gameObject() : door->gameObject();
+  renamed.SetName("renamed door");
+  const Vec3 halfway = (w.MyPosition() + renamed.Position()) * 0.5f;
+  GameObject& decoy = Object("renamed door", halfway);
+  Volume(decoy, 1);
+  if (toHome) {
+    w.job_NoEnergy = true;  // sent home to eat
+    ASSERT_TRUE(RunUntil([&] { return !w.job_NoEnergy; }, 20)) << "it eats where the name is";
+  } else {
+    w._inOffice = false;
+    ASSERT_TRUE(RunUntil([&] { return w._inOffice; }, 20));
+  }
+  EXPECT_LT(Vec3::Distance(w.MyPosition(), halfway), 2.0f) << "the object of the door's new name, not the door";
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, WorkerDoorRenamed,
+                         ::testing::Values(RenamedDoor{"Home", true}, RenamedDoor{"Office", false}), ByName());
 
 TEST_F(WorkerColony, ADoorTornDownThisFrameIsNoOfficeAnyMore) {
   VantorWorker& w = Employed("Bob", {20, 0, 0});
