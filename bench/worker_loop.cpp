@@ -22,6 +22,10 @@
 // places, ore deposits), per_object (frame time per object), allocs_per_frame, contacts and
 // colliders, employed (workers with a job door) and working (those at work at a site as the
 // measuring ends), ore_per_frame (AsdiumOre in the ledger, mined less what the anvils forge with).
+//
+// Built with VANTOR_BENCH_CALLGRIND (scripts/bench-cache.sh), each size measures a fixed number of
+// frames, and only those frames are simulated in callgrind's cache model: building and warming
+// the colony run at the simulator's lightest pace.
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +51,20 @@
 
 #include "ColonyBlocks.h"
 #include "CountingAllocator.h"
+
+#if defined(VANTOR_BENCH_CALLGRIND)
+#include <valgrind/callgrind.h>
+#define VANTOR_SIMULATE_FROM_HERE() CALLGRIND_START_INSTRUMENTATION
+#define VANTOR_SIMULATED_FRAME(step) \
+  do {                               \
+    CALLGRIND_TOGGLE_COLLECT;        \
+    step;                            \
+    CALLGRIND_TOGGLE_COLLECT;        \
+  } while (false)
+#else
+#define VANTOR_SIMULATE_FROM_HERE() static_cast<void>(0)
+#define VANTOR_SIMULATED_FRAME(step) step
+#endif
 
 namespace vantor {
 namespace {
@@ -170,8 +188,9 @@ void WorkerLoopFrame(benchmark::State& state) {
   const int32_t oreBefore = manager.GetDataResource(TypeConsumable::AsdiumOre);
   const uint64_t allocationsBefore = counting::allocations.load();
   int64_t frames = 0;
+  VANTOR_SIMULATE_FROM_HERE();
   for (auto _ : state) {
-    colony->runner->Step();
+    VANTOR_SIMULATED_FRAME(colony->runner->Step());
     ++frames;
   }
   const uint64_t allocations = counting::allocations.load() - allocationsBefore;
@@ -194,7 +213,12 @@ void WorkerLoopFrame(benchmark::State& state) {
   state.counters["ore_per_frame"] = perFrame(manager.GetDataResource(TypeConsumable::AsdiumOre) - oreBefore);
 }
 
+#if defined(VANTOR_BENCH_CALLGRIND)
+constexpr int kSimulatedFrames = 20;
+BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(kSimulatedFrames);
+#else
 BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+#endif
 
 }  // namespace
 }  // namespace vantor
