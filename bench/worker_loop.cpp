@@ -24,8 +24,9 @@
 // measuring ends), ore_per_frame (AsdiumOre in the ledger, mined less what the anvils forge with).
 //
 // Built with VANTOR_BENCH_CALLGRIND (scripts/bench-cache.sh), each size measures a fixed number of
-// frames, and only those frames are simulated in callgrind's cache model: building and warming
-// the colony run at the simulator's lightest pace.
+// frames, and only those frames are counted in callgrind's cache model: building and warming the
+// colony run at the simulator's lightest pace, and two frames before the measured ones fill the
+// simulated caches, which start empty.
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,12 @@
 
 #if defined(VANTOR_BENCH_CALLGRIND)
 #include <valgrind/callgrind.h>
-#define VANTOR_SIMULATE_FROM_HERE() CALLGRIND_START_INSTRUMENTATION
+#define VANTOR_SIMULATE_FROM_HERE(step) \
+  do {                                  \
+    CALLGRIND_START_INSTRUMENTATION;    \
+    step;                               \
+    step;                               \
+  } while (false)
 #define VANTOR_SIMULATED_FRAME(step) \
   do {                               \
     CALLGRIND_TOGGLE_COLLECT;        \
@@ -62,7 +68,7 @@
     CALLGRIND_TOGGLE_COLLECT;        \
   } while (false)
 #else
-#define VANTOR_SIMULATE_FROM_HERE() static_cast<void>(0)
+#define VANTOR_SIMULATE_FROM_HERE(step) static_cast<void>(0)
 #define VANTOR_SIMULATED_FRAME(step) step
 #endif
 
@@ -184,11 +190,11 @@ void WorkerLoopFrame(benchmark::State& state) {
     state.SkipWithError("the colony could not be built");
     return;
   }
+  VANTOR_SIMULATE_FROM_HERE(colony->runner->Step());
   const VantorManager& manager = *VantorManager::current;
   const int32_t oreBefore = manager.GetDataResource(TypeConsumable::AsdiumOre);
   const uint64_t allocationsBefore = counting::allocations.load();
   int64_t frames = 0;
-  VANTOR_SIMULATE_FROM_HERE();
   for (auto _ : state) {
     VANTOR_SIMULATED_FRAME(colony->runner->Step());
     ++frames;
