@@ -314,11 +314,13 @@ size_t CellHash(uint64_t key) {
 }
 }  // namespace
 
+size_t PhysicsWorld::FirstSlot(uint64_t key) const { return CellHash(key) & (cells_.size() - 1); }
+
 std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(int32_t x, int32_t z) {
   if (cells_.empty()) return nullptr;
   const uint64_t key = CellKey(x, z);
   const size_t mask = cells_.size() - 1;
-  for (size_t i = CellHash(key) & mask;; i = (i + 1) & mask) {
+  for (size_t i = FirstSlot(key);; i = (i + 1) & mask) {
     GridCell& cell = cells_[i];
     if (!cell.used) return nullptr;
     if (cell.key == key) return &cell.list;
@@ -334,14 +336,14 @@ std::vector<PhysicsWorld::CellEntry>& PhysicsWorld::CellList(int32_t x, int32_t 
     const size_t mask = cells_.size() - 1;
     for (GridCell& cell : old) {
       if (!cell.used) continue;
-      size_t i = CellHash(cell.key) & mask;
+      size_t i = FirstSlot(cell.key);
       while (cells_[i].used) i = (i + 1) & mask;
       cells_[i] = std::move(cell);
     }
   }
   const uint64_t key = CellKey(x, z);
   const size_t mask = cells_.size() - 1;
-  size_t i = CellHash(key) & mask;
+  size_t i = FirstSlot(key);
   for (; cells_[i].used; i = (i + 1) & mask)
     if (cells_[i].key == key) return cells_[i].list;
   cells_[i].used = true;
@@ -463,7 +465,7 @@ void PhysicsWorld::FindContacts() {
     if (const Record* next = ahead(n + kSlotsAhead); next && !cells_.empty())
       for (int32_t x = next->x0; x <= next->x1; ++x)
         for (int32_t z = next->z0; z <= next->z1; ++z)
-          __builtin_prefetch(&cells_[CellHash(CellKey(x, z)) & (cells_.size() - 1)]);
+          __builtin_prefetch(&cells_[FirstSlot(CellKey(x, z))]);
     if (const Record* next = ahead(n + kListsAhead))
       for (int32_t x = next->x0; x <= next->x1; ++x)
         for (int32_t z = next->z0; z <= next->z1; ++z)

@@ -248,6 +248,8 @@ class PhysicsWorld {
   }
   std::vector<CellEntry>& CellList(int32_t x, int32_t z);
   std::vector<CellEntry>* FindCell(int32_t x, int32_t z);
+  // Where a cell's probe starts in the table (not empty): the search asks for it ahead of FindCell.
+  size_t FirstSlot(uint64_t key) const;
   void FindContacts();
   void TestPair(uint32_t i, uint32_t j);
   void Report();
