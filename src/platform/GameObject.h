@@ -189,6 +189,11 @@ class GameObject : public SceneEntity {
   void NoteColliderBelowAncestors();
 
   static const std::string& Tag(std::string_view tag);
+  // The tag every object starts with, looked up once for the program rather than per object.
+  static const std::string* Untagged() {
+    static const std::string* const untagged = &Tag("Untagged");
+    return untagged;
+  }
   static uint32_t NameHash(std::string_view name) {
     uint32_t h = 2166136261u;  // FNV-1a
     for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
@@ -224,7 +229,7 @@ class GameObject : public SceneEntity {
   Vec3 localScale_{1, 1, 1};
   int32_t instanceId_;
   Scene* scene_;
-  const std::string* tag_ = &Tag("Untagged");
+  const std::string* tag_ = Untagged();
   std::string name_;
   std::vector<ComponentSlot> components_;
   uint64_t colliders_ = 0;  // bit i: components()[i] is a collider
