@@ -55,25 +55,23 @@
 
 #if defined(VANTOR_BENCH_CALLGRIND)
 #include <valgrind/callgrind.h>
-#define VANTOR_SIMULATE_FROM_HERE(step) \
-  do {                                  \
-    CALLGRIND_START_INSTRUMENTATION;    \
-    step;                               \
-    step;                               \
-  } while (false)
-#define VANTOR_SIMULATED_FRAME(step) \
-  do {                               \
-    CALLGRIND_TOGGLE_COLLECT;        \
-    step;                            \
-    CALLGRIND_TOGGLE_COLLECT;        \
-  } while (false)
-#else
-#define VANTOR_SIMULATE_FROM_HERE(step) static_cast<void>(0)
-#define VANTOR_SIMULATED_FRAME(step) step
 #endif
 
 namespace vantor {
 namespace {
+
+// The cache simulation (VANTOR_BENCH_CALLGRIND): what callgrind simulates and counts. Without it
+// these do nothing.
+#if defined(VANTOR_BENCH_CALLGRIND)
+constexpr bool kSimulated = true;
+void StartSimulating() { CALLGRIND_START_INSTRUMENTATION; }
+void ToggleCounting() { CALLGRIND_TOGGLE_COLLECT; }
+#else
+constexpr bool kSimulated = false;
+void StartSimulating() {}
+void ToggleCounting() {}
+#endif
+constexpr int kSimulatedFrames = 20;
 
 // Two and a half game minutes: every worker has walked to work and every site has gone through
 // its cycle at least once (a vineyard grows its grapes for 40 s, then they take three picks of
@@ -190,13 +188,18 @@ void WorkerLoopFrame(benchmark::State& state) {
     state.SkipWithError("the colony could not be built");
     return;
   }
-  VANTOR_SIMULATE_FROM_HERE(colony->runner->Step());
+  if (kSimulated) {
+    StartSimulating();
+    for (int i = 0; i < 2; ++i) colony->runner->Step();  // fills the simulated caches
+  }
   const VantorManager& manager = *VantorManager::current;
   const int32_t oreBefore = manager.GetDataResource(TypeConsumable::AsdiumOre);
   const uint64_t allocationsBefore = counting::allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
-    VANTOR_SIMULATED_FRAME(colony->runner->Step());
+    ToggleCounting();
+    colony->runner->Step();
+    ToggleCounting();
     ++frames;
   }
   const uint64_t allocations = counting::allocations.load() - allocationsBefore;
@@ -219,12 +222,15 @@ void WorkerLoopFrame(benchmark::State& state) {
   state.counters["ore_per_frame"] = perFrame(manager.GetDataResource(TypeConsumable::AsdiumOre) - oreBefore);
 }
 
-#if defined(VANTOR_BENCH_CALLGRIND)
-constexpr int kSimulatedFrames = 20;
-BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(kSimulatedFrames);
-#else
-BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-#endif
+// A simulated run counts a fixed number of frames; a timed one, as many as a second takes.
+void FramesToMeasure(benchmark::internal::Benchmark* b) {
+  if (kSimulated)
+    b->Iterations(kSimulatedFrames);
+  else
+    b->MinTime(1.0);
+}
+
+BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Apply(FramesToMeasure);
 
 }  // namespace
 }  // namespace vantor
