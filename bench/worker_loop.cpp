@@ -87,8 +87,8 @@ constexpr TypeConsumable kStock[] = {TypeConsumable::AsdiumOre, TypeConsumable::
                                      TypeConsumable::CornOil};
 constexpr int32_t kStockEach = 10000000;
 
-// The headless platform's audio device keeps a record of every sound played and stopped, for the
-// tests to read; its lists grow as long as the colony runs. Nothing is heard here, as nothing is
+// The headless platform's audio device keeps a record of the latest sounds played and stopped, for
+// the tests to read, and copies each clip's name into it. Nothing is heard here, as nothing is
 // drawn: the sites' sources still start and stop their clips, into a device that keeps nothing.
 class Silence : public AudioDevice {
  public:

@@ -1,10 +1,13 @@
 #pragma once
 // Sound sources on scene objects, the audio device that plays them, and the mixer's named levels.
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "platform/Component.h"
 
@@ -48,19 +51,36 @@ class AudioSource : public ComponentOf<AudioSource> {
   bool isPlaying() const { return playing_; }
 };
 
+// Keeps the latest plays and stops for tests and the headless runner to read, and counts them
+// all: a colony that runs for hours without a window starts and stops its sites' sounds thousands
+// of times an hour, and an unbounded record would grow for as long as it runs.
 class HeadlessAudioDevice : public AudioDevice {
  public:
+  static constexpr size_t kKept = 4096;  // per list; the oldest go first
   struct Played {
     std::string clip;
     float level;
     bool loop;
   };
   void Play(std::string_view clip, float level, bool loop) override {
-    played.push_back({std::string(clip), level, loop});
+    Keep(played, Played{std::string(clip), level, loop});
+    ++playCount;
   }
-  void Stop(std::string_view clip) override { stopped.emplace_back(clip); }
-  std::vector<Played> played;
-  std::vector<std::string> stopped;
+  void Stop(std::string_view clip) override {
+    Keep(stopped, std::string(clip));
+    ++stopCount;
+  }
+  std::deque<Played> played;
+  std::deque<std::string> stopped;
+  uint64_t playCount = 0;  // every play since the device was made, kept or not
+  uint64_t stopCount = 0;
+
+ private:
+  template <class T>
+  static void Keep(std::deque<T>& list, T entry) {
+    if (list.size() == kKept) list.pop_front();
+    list.push_back(std::move(entry));
+  }
 };
 
 }  // namespace vantor

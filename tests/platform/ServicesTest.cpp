@@ -1,11 +1,13 @@
-// The platform's services that hold no scene: translations, number patterns, random numbers and
-// durable file writes.
+// The platform's services that hold no scene: translations, number patterns, random numbers,
+// durable file writes and the headless audio device.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
+#include "platform/Audio.h"
 #include "platform/FileSystem.h"
 #include "platform/Localization.h"
 #include "platform/Random.h"
@@ -159,6 +161,27 @@ TEST_F(DurableWrite, TemporaryLeftByACrashDoesNotBlockTheNextSave) {
   fs.FailNth(Op::Remove, 1);  // and it cannot even be removed
   ASSERT_TRUE(WriteFileDurably(fs, path, kNew, nullptr));
   EXPECT_EQ(fs.synced.at(path), kNew);
+}
+
+// --- the headless audio device
+
+// A long headless run keeps only the latest plays and stops, oldest dropped first, and still
+// counts every one.
+TEST(HeadlessAudioTest, KeepsTheLatestAndCountsAll) {
+  HeadlessAudioDevice device;
+  const size_t extra = 10;
+  for (size_t i = 0; i < HeadlessAudioDevice::kKept + extra; ++i) {
+    device.Play("clip " + std::to_string(i), 0.5f, i % 2 == 0);
+    device.Stop("clip " + std::to_string(i));
+  }
+  EXPECT_EQ(device.playCount, HeadlessAudioDevice::kKept + extra);
+  EXPECT_EQ(device.stopCount, HeadlessAudioDevice::kKept + extra);
+  ASSERT_EQ(device.played.size(), HeadlessAudioDevice::kKept);
+  ASSERT_EQ(device.stopped.size(), HeadlessAudioDevice::kKept);
+  EXPECT_EQ(device.played.front().clip, "clip " + std::to_string(extra));
+  EXPECT_EQ(device.played.back().clip, "clip " + std::to_string(HeadlessAudioDevice::kKept + extra - 1));
+  EXPECT_FALSE(device.played.back().loop);
+  EXPECT_EQ(device.stopped.front(), "clip " + std::to_string(extra));
 }
 
 }  // namespace
