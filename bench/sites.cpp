@@ -179,12 +179,14 @@ void BusySitesFrame(benchmark::State& state) {
     colony.Frames(1);
     ++frames;
   }
+  // Read before the counters below are written: each is a new entry in the library's map.
+  const uint64_t allocations = counting::allocations.load() - before;
   state.counters["sites"] = sites;
   state.counters["busy_workers"] = colony.busy();
   state.counters["per_site"] = benchmark::Counter(static_cast<double>(sites) * static_cast<double>(frames),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(counting::allocations.load() - before) / static_cast<double>(std::max<int64_t>(frames, 1));
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
 }
 
 BENCHMARK(BusySitesFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
