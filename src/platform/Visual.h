@@ -1,0 +1,43 @@
+#pragma once
+// How an object looks in the window: one primitive shape with a colour, drawn at the object's
+// world transform, scaled by `size` and moved by `offset` in the object's own axes. State the game
+// shows or hides (a carried bowl, a corn stage, a barrel slot) is a child object with its own
+// visual, switched with the object's active flag, so the window always draws what the logic holds.
+// Headless runs keep visuals as plain data; only the front end reads them.
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace vantor {
+
+enum class VisualShape : uint8_t {
+  Box,       // unit cube centred on the object
+  Cylinder,  // unit height, unit diameter, along the object's Y axis
+  Cone,      // base of unit diameter at y = -0.5, tip at y = +0.5
+  Sphere,    // unit diameter
+  Capsule,   // unit diameter, unit height including the caps, along Y
+  Quad,      // unit square in the XZ plane, facing up (ground, areas, markers)
+};
+inline constexpr int kVisualShapeCount = 6;
+
+// The material slot: how the front end lights and blends the colour.
+enum class VisualMaterial : uint8_t {
+  Matte,        // diffuse lighting only
+  Shiny,        // with a specular highlight (metal, glass, water)
+  Glow,         // unlit: flames, lamps, markers that read at night
+  Translucent,  // blended over what lies behind, drawn after everything opaque (work areas, zones)
+};
+inline constexpr int kVisualMaterialCount = 4;
+
+class Visual : public ComponentOf<Visual> {
+ public:
+  VisualShape shape = VisualShape::Box;
+  VisualMaterial material = VisualMaterial::Matte;
+  Color color;
+  Vec3 size{1, 1, 1};  // metres, along the object's own axes, before the object's scale
+  Vec3 offset;         // the shape's centre relative to the object, in the object's axes (metres)
+};
+
+}  // namespace vantor
