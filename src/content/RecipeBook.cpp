@@ -49,7 +49,7 @@ VantorRecipeData ParseRecipe(const DataNode& node, const std::vector<VantorDataC
     bool known = false;
     for (const VantorDataConsumable& r : resources) known = known || r.typeConsumable == material.targetResource;
     if (!known) kind.Fail("a resource listed in catalog/resources.json");
-    material.quantity = m["quantity"].IntAtLeast(1);
+    material.quantity = m["quantity"].Int(1, 1000);
     recipe.dataMaterials.push_back(material);
   }
 
@@ -58,8 +58,8 @@ VantorRecipeData ParseRecipe(const DataNode& node, const std::vector<VantorDataC
     if (!recipe.isFood) eat->Fail("no \"eat\" on a record that is not food (\"isFood\": true)");
     eat->AllowOnly({"health", "energy", "canEat"});
     VantorEatData data;
-    data.incrementHealth = (*eat)["health"].IntAtLeast(0);
-    data.incrementEnergy = (*eat)["energy"].IntAtLeast(0);
+    data.incrementHealth = (*eat)["health"].Int(0, 100000);
+    data.incrementEnergy = (*eat)["energy"].Int(0, 100000);
     if (auto canEat = eat->Optional("canEat")) data.canEat = canEat->Bool();
     recipe.eatData = data;
   } else if (recipe.isFood) {

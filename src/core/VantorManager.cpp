@@ -97,26 +97,28 @@ void VantorManager::Publish(const char* parameter, int32_t value) {
 }
 
 void VantorManager::UpdateCurrentStorage() {
-  // Summed wide: a restored save may hold amounts near the int32 limits. The total wraps as an
-  // int32 sum does.
+  // Summed wide: a restored save may hold amounts near the int32 limits. The total stops at the
+  // limits, as amounts do, so that a full storage never reads as an empty one.
   int64_t sum = 0;
   if (VantorConsumables* c = VantorConsumables::current.get())
     for (const VantorDataConsumable& r : c->consumables)
       if (r.inStorage) sum += r.total;
-  currentStorage = static_cast<int32_t>(sum);
+  currentStorage = Clamped(sum);
   Publish("current_storage", currentStorage);
 }
 
 void VantorManager::UpdateMaxWorkerAndStorage() {
-  int32_t storage = 0, worker = 0;
+  // Summed wide and stopped at the int32 limits: many large buildings never add up to a negative
+  // capacity.
+  int64_t storage = 0, worker = 0;
   for (const Ref<VantorIBuilding>& b : buildings) {
     if (const VantorIBuilding* building = b.get()) {
       storage += building->GetSpaceStorage();
       worker += building->GetSpaceWorker();
     }
   }
-  maxStorage = storage + bonusMaxStorage;
-  maxWorker = worker;
+  maxStorage = Clamped(storage + bonusMaxStorage);
+  maxWorker = Clamped(worker);
   Publish("max_storage", maxStorage);
   Publish("max_worker", maxWorker);
   Publish("current_worker", static_cast<int32_t>(workers.size()));
