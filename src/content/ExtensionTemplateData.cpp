@@ -78,7 +78,8 @@ ExtensionTemplateData LoadExtensionTemplateData(const FileSystem& files, const s
   }
   for (const auto& [name, node] : kinds.Members()) {
     auto kind = ParseExtension(name);
-    if (!kind || *kind == TypeExtension::None) node.Fail("an entry named after an extension kind, not \"" + name + "\"");
+    if (!kind || *kind == TypeExtension::None)
+      node.Fail("an entry named after an extension kind, not \"" + Excerpt(name) + "\"");
   }
   out.oreDeposit = ParseSite(root["oreDeposit"], TypeExtension::None);
   return out;
