@@ -1,5 +1,8 @@
 #include "ui/VantorLocalizationCallback.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "core/VantorManager.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -10,23 +13,50 @@ namespace {
 
 void SetAll(std::vector<Ref<Label>>& labels, const std::string& text) {
   for (Ref<Label>& label : labels)
-    if (Label* l = label.get()) l->text = text;
+    if (Label* l = label.get(); l && l->text != text) l->text.assign(text);
 }
 
 }  // namespace
 
+// Appends `text` to `out` with every `placeholder` replaced by `value`.
+static void AppendReplaced(std::string& out, std::string_view text, std::string_view placeholder, long long value) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  const std::string_view number(digits, error == std::errc() ? static_cast<size_t>(end - digits) : 0);
+  size_t from = 0;
+  for (size_t at = text.find(placeholder); !placeholder.empty() && at != std::string_view::npos;
+       at = text.find(placeholder, from)) {
+    out.append(text.substr(from, at - from));
+    out.append(number);
+    from = at + placeholder.size();
+  }
+  out.append(text.substr(from));
+}
+
 std::string VantorLocalizationCallback::ReplaceAll(std::string text, const std::string& placeholder, long long value) {
-  if (placeholder.empty()) return text;
-  const std::string number = std::to_string(value);
-  for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + number.size()))
-    text.replace(at, placeholder.size(), number);
-  return text;
+  std::string out;
+  AppendReplaced(out, text, placeholder, value);
+  return out;
+}
+
+void VantorLocalizationCallback::Build(Sentence& s, const std::string& term, const char* first, long long a,
+                                       const char* second, long long b) {
+  const Localization& words = scene().platform().localization;
+  if (s.language != words.CurrentLanguage() || s.translation.empty()) {
+    s.language = words.CurrentLanguage();
+    s.translation = words.GetTranslation(term);
+  }
+  // First placeholder into `built`, the second from there into the label (through `scratch`).
+  s.built.clear();
+  AppendReplaced(s.built, s.translation, first, a);
+  scratch_.clear();
+  AppendReplaced(scratch_, s.built, second, b);
+  s.built.swap(scratch_);
 }
 
 void VantorLocalizationCallback::Update() {
   VantorManager* state = VantorManager::current.get();
   if (!state) return;
-  const Localization& words = scene().platform().localization;
   if (Label* level = textLevel.get()) {
     const VantorClass* ladder = VantorClass::current.get();
     level->text = ladder ? ladder->GetClassNama(state->classPointExperiences) : std::string();
@@ -35,15 +65,11 @@ void VantorLocalizationCallback::Update() {
   // while the HUD is hidden and never lags a second behind.
   if (Label* time = textTime.get()) time->text = state->FormatTime();
 
-  std::string storage = words.GetTranslation(termStorageInfo);
-  storage = ReplaceAll(std::move(storage), "{[current_storage]}", state->currentStorage);
-  storage = ReplaceAll(std::move(storage), "{[max_storage]}", state->maxStorage);
-  SetAll(textStorageInfo, storage);
-
-  std::string workers = words.GetTranslation(termWorkerInfo);
-  workers = ReplaceAll(std::move(workers), "{[current_worker]}", static_cast<long long>(state->workers.size()));
-  workers = ReplaceAll(std::move(workers), "{[max_worker]}", state->maxWorker);
-  SetAll(textWorkerInfo, workers);
+  Build(storage_, termStorageInfo, "{[current_storage]}", state->currentStorage, "{[max_storage]}", state->maxStorage);
+  SetAll(textStorageInfo, storage_.built);
+  Build(workers_, termWorkerInfo, "{[current_worker]}", static_cast<long long>(state->workers.size()),
+        "{[max_worker]}", state->maxWorker);
+  SetAll(textWorkerInfo, workers_.built);
 }
 
 void VantorLocalizationCallback::RemapRefs(CloneMap& map) {

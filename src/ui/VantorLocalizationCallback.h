@@ -26,6 +26,17 @@ class VantorLocalizationCallback : public ComponentOf<VantorLocalizationCallback
 
   // Every placeholder in `text` replaced by `value`, as a plain decimal integer.
   static std::string ReplaceAll(std::string text, const std::string& placeholder, long long value);
+
+ private:
+  // One sentence: its translation for the language it was read in, and the text last built from
+  // it. The translation is read again whenever the player's language changes; building the
+  // sentence reuses these strings, so a steady frame allocates nothing.
+  struct Sentence {
+    std::string language, translation, built;
+  };
+  void Build(Sentence& s, const std::string& term, const char* first, long long a, const char* second, long long b);
+  Sentence storage_, workers_;
+  std::string scratch_;
 };
 
 }  // namespace vantor
