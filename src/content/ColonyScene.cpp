@@ -1,6 +1,7 @@
 #include "content/ColonyScene.h"
 
 #include "content/ColonyMapLayout.h"
+#include "content/Hud.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/WorkerTemplate.h"
@@ -18,6 +19,8 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "production/VantorRecipes.h"
+#include "progression/VantorClass.h"
 #include "progression/VantorClassTask.h"
 #include "ui/VantorSettings.h"
 #include "world/CameraController.h"
@@ -108,6 +111,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     auto& state = manager.AddComponent<VantorManager>();
     state.bonusMaxStorage = content.bonusMaxStorage;
     manager.AddComponent<OrvBuildingController>();
+    manager.AddComponent<VantorClass>().ladder = content.grades;
     manager.AddComponent<VantorClassTask>();  // its task list is filled before the restore reads it
     out.manager = &manager;
 
@@ -149,6 +153,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     state.workerTemplate = Ref<GameObject>(out.workerTemplate);
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
+    BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
 
     LayOutColonyMap(scene, content, out);
   });

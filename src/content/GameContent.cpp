@@ -162,6 +162,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   out.recipes = LoadRecipeBook(*platform.files, dataDir, out.resources);
   out.worker = LoadWorkerTemplateData(*platform.files, dataDir);
   out.workerNames = LoadNameLists(*platform.files, dataDir);
+  out.grades = LoadGradeLadder(*platform.files, dataDir);
   out.map = LoadColonyMap(*platform.files, dataDir);
   out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
   out.buildingTemplates = LoadBuildingTemplateData(*platform.files, dataDir);
