@@ -14,8 +14,7 @@ std::vector<VantorClassData> LoadGradeLadder(const FileSystem& files, const std:
     VantorClassData grade;
     grade.name = node["name"].NonEmptyString();
     DataNode point = node["point"];
-    grade.point = point.IntAtLeast(1);
-    if (grade.point > kHighest) point.Fail("a class point of at most " + std::to_string(kHighest));
+    grade.point = point.Int(1, kHighest);
     if (!ladder.empty() && grade.point <= ladder.back().point)
       point.Fail("a class point above the grade before (" + std::to_string(ladder.back().point) + ")");
     ladder.push_back(std::move(grade));
