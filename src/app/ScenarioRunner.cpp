@@ -219,11 +219,16 @@ ActionOutcome ScenarioRunner::Employ(const ScenarioAction& action) {
   VantorWorker* worker = workerIndex < recruited_.size() ? recruited_[workerIndex].get() : nullptr;
   GameObject* placed = placeIndex < placed_.size() ? placed_[placeIndex].get() : nullptr;
   if (!worker) {
-    out.detail = "refused: worker " + std::to_string(action.worker) + " was not recruited or is gone";
+    out.detail = "refused: worker " + std::to_string(action.worker) +
+                 (workerIndex < recruited_.size()
+                      ? std::string(" is gone")
+                      : " was never recruited (" + std::to_string(recruited_.size()) + " recruited so far)");
     return out;
   }
   if (!placed) {
-    out.detail = "refused: building " + std::to_string(action.placement) + " was not placed or is gone";
+    const bool wasPlaced = placeIndex < placed_.size() && placed_[placeIndex].id().slot != 0;
+    out.detail = "refused: building " + std::to_string(action.placement) +
+                 (wasPlaced ? " is gone" : " was never placed (its place action was refused)");
     return out;
   }
   VantorIBuilding* building = placed->GetComponent<VantorIBuilding>();

@@ -65,6 +65,7 @@ struct RefusedCase {
   std::string actions;  // the scenario's action list; the last action is the one refused
   std::vector<const char*> detail;  // parts of the refusal
   const char* resources = R"({"CloudCredit": 200})";
+  bool earlierAllDone = true;  // false where an earlier refusal leads to the last one
 };
 
 class RefusedAction : public ::testing::TestWithParam<RefusedCase> {};
@@ -82,7 +83,8 @@ TEST_P(RefusedAction, IsReportedAndTheRunGoesOn) {
   ScenarioRunner play(runner, std::move(*scenario));
   play.Run(40);
   ASSERT_EQ(play.outcomes().size(), last + 1);
-  for (size_t i = 0; i < last; ++i) EXPECT_TRUE(play.outcomes()[i].done) << play.outcomes()[i].detail;
+  for (size_t i = 0; i < last && GetParam().earlierAllDone; ++i)
+    EXPECT_TRUE(play.outcomes()[i].done) << play.outcomes()[i].detail;
   const ActionOutcome& refused = play.outcomes()[last];
   EXPECT_FALSE(refused.done);
   for (const char* part : GetParam().detail) EXPECT_THAT(refused.detail, HasSubstr(part));
@@ -136,6 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
                         {"at": 30, "employ": {"worker": 4, "building": 1, "product": "AsdiumOre"}}])"),
                     {"refused: every door of building 1 (a Waremine) is taken: door1-waremine", " by \"",
                      ", door2-waremine"}},
+        RefusedCase{"WorkerNeverRecruited",
+                    R"([{"place": "RestArea", "x": 60, "z": 290}, {"at": 1, "recruit": 5},
+                        {"at": 30, "employ": {"worker": 4, "building": 0, "product": "AsdiumOre"}}])",
+                    {"refused: worker 4 was never recruited (3 recruited so far)"},
+                    R"({"CloudCredit": 200})",
+                    false},
+        RefusedCase{"BuildingNeverPlaced",
+                    R"([{"place": "RestArea", "x": 60, "z": 290}, {"place": "Waremine", "x": 330, "z": 60},
+                        {"at": 1, "recruit": 1}, {"at": 30, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}}])",
+                    {"refused: building 1 was never placed (its place action was refused)"},
+                    R"({"CloudCredit": 200})",
+                    false},
         RefusedCase{"ProductTheBuildingDoesNotMake",
                     R"([{"place": "RestArea", "x": 60, "z": 290}, {"place": "Waremine", "x": 75, "z": 300},
                         {"at": 1, "recruit": 1}, {"at": 30, "employ": {"worker": 0, "building": 1, "product": "Bowl"}}])",
