@@ -1,6 +1,7 @@
 #include "core/VantorManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "buildings/VantorIBuilding.h"
@@ -57,6 +58,16 @@ void VantorManager::FixedUpdate() {
     SubResource(TypeConsumable::Trash, 1000);
     AddResource(TypeConsumable::CloudCredit, 1);
   }
+}
+
+// The play clock counts the game time the colony runs, in whole seconds, as it passes: each frame
+// adds its duration, counted in microseconds so that fifty frames of 0.02 s (a float a shade under
+// 0.02) make one second exactly. It runs on from the restored play time.
+void VantorManager::Update() {
+  playMicroseconds_ += std::llround(static_cast<double>(scene().time().deltaTime) * 1e6);
+  if (playMicroseconds_ < 1000000) return;
+  gameTime += playMicroseconds_ / 1000000;
+  playMicroseconds_ %= 1000000;
 }
 
 VantorDataConsumable* VantorManager::FirstRecord(TypeConsumable kind) const {

@@ -31,7 +31,7 @@ class VantorManager : public ComponentOf<VantorManager> {
   static inline Ref<VantorManager> current;
 
   int32_t classPointExperiences = 0;
-  int64_t gameTime = 0;     // seconds of play
+  int64_t gameTime = 0;     // seconds of play: whole seconds of game time the colony has run
   int64_t dailyReward = 0;  // the daily rewards' state, kept as it is
   Vec3 backupTargetPosition;  // a point the camera jumps to once; (0,0,0) = none
   bool theFirst = false;      // a fresh colony (no save restored, tutorial not finished)
@@ -54,6 +54,7 @@ class VantorManager : public ComponentOf<VantorManager> {
   void Awake() override;
   void Start() override;  // the restore of the saved colony, once
   void FixedUpdate() override;
+  void Update() override;  // the play clock
 
   // --- Saving and restoring the colony (VantorManagerSave.cpp).
   // Writes the whole colony: settings, play time, class progress, the resources, then every
@@ -127,6 +128,7 @@ class VantorManager : public ComponentOf<VantorManager> {
   std::vector<Ref<VantorIBuilding>> restoredBuildings_;
   std::unordered_set<int32_t> keptNumbers_;
   std::unordered_set<uint64_t> members_;  // the registries' members, by reference identity
+  int64_t playMicroseconds_ = 0;  // game time run since the play clock last counted a second
 
   static uint64_t MemberKey(const SceneEntity& member) {
     const RefId id = member.refId();
