@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/ColonyRunner.h"
 #include "content/DataFile.h"
 
 namespace vantor {
 namespace {
 
-// A run lasts at most ten game days; actions run within it.
-constexpr double kMostSeconds = 864000;
-constexpr uint64_t kMostSeed = 9223372036854775807u;  // 2^63 - 1
+// A scenario runs within the runner's own limits; its actions run within it.
+constexpr double kMostSeconds = kLongestRun;
+constexpr uint64_t kMostSeed = static_cast<uint64_t>(kLargestSeed);
 // Workers one recruit action asks for: recruiting stops at the worker capacity anyway.
 constexpr int32_t kMostRecruits = 1000000;
 // Amounts a scenario sets, as in the resource catalog.

@@ -32,20 +32,20 @@ const std::string kPlace = R"({"place": "Waremine", "x": 75, "z": 300})";
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, ScenarioNumber,
     ::testing::Values(
-        BadNumber{"SecondsHuge", R"({"seconds": 3e38})", "/seconds: expected a number of seconds above 0 and at most 864000"},
-        BadNumber{"SecondsJustPastTenDays", R"({"seconds": 864000.5})", "/seconds: expected a number of seconds above 0"},
+        BadNumber{"SecondsHuge", R"({"seconds": 3e38})", "/seconds: expected a number of seconds above 0 and at most 31536000"},
+        BadNumber{"SecondsJustPastAYear", R"({"seconds": 31536100})", "/seconds: expected a number of seconds above 0"},
         BadNumber{"SecondsZero", R"({"seconds": 0})", "/seconds: expected a number of seconds above 0"},
         BadNumber{"SecondsBelowTheSmallestFloat", R"({"seconds": 1e-50})", "/seconds: expected a number of seconds above 0"},
         BadNumber{"SecondsNegative", R"({"seconds": -1})", "/seconds: expected a number of seconds above 0"},
         BadNumber{"SecondsAsText", R"({"seconds": "nan"})", "/seconds: expected a number of seconds above 0"},
-        BadNumber{"SeedNegative", R"({"seed": -1})", "/seed: expected a whole number from 0 to 9223372036854775807"},
+        BadNumber{"SeedNegative", R"({"seed": -1})", "/seed: expected a whole number from 0 to 4294967295"},
         BadNumber{"SeedPastTwoToTheSixtyThird", R"({"seed": 9223372036854775808})", "/seed: expected a whole number"},
         BadNumber{"SeedLargestUnsigned", R"({"seed": 18446744073709551615})", "/seed: expected a whole number"},
         BadNumber{"SeedAFraction", R"({"seed": 1.5})", "/seed: expected a whole number"},
         BadNumber{"SeedBeyondAnyInteger", R"({"seed": 1e30})", "/seed: expected a whole number"},
         BadNumber{"AmountNegative", R"({"resources": {"Corn": -1}})", "/resources/Corn: expected a whole number from 0 to 1000000000"},
         BadNumber{"AmountPastABillion", R"({"resources": {"Corn": 2147483647}})", "/resources/Corn: expected a whole number"},
-        BadNumber{"TimeBeyondTenDays", R"({"actions": [{"at": 1e9, "recruit": 1}]})", "/actions/0/at: expected a number from 0 to 864000"},
+        BadNumber{"TimeBeyondAYear", R"({"actions": [{"at": 1e9, "recruit": 1}]})", "/actions/0/at: expected a number from 0 to 31536000"},
         BadNumber{"RecruitNone", R"({"actions": [{"recruit": 0}]})", "/actions/0/recruit: expected a whole number from 1 to 1000000"},
         BadNumber{"RecruitTheInt32Limit", R"({"actions": [{"recruit": 2147483647}]})", "/actions/0/recruit: expected a whole number from 1 to 1000000"},
         BadNumber{"PlaceFarOff", R"({"actions": [{"place": "Waremine", "x": 1e30, "z": 300}]})", "/actions/0/x: expected a number from -10000 to 10000"},
@@ -58,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScenarioNumbers, TheEndsOfEachRangeAreAccepted) {
   std::string error;
-  auto s = ParseScenario(R"({"seed": 9223372036854775807, "seconds": 864000,
+  auto s = ParseScenario(R"({"seed": 4294967295, "seconds": 31536000,
       "resources": {"Corn": 1000000000, "Water": 0},
-      "actions": [{"at": 864000, "recruit": 1000000}, {"at": 0, "place": "Kitchen", "x": -10000, "z": 10000, "rotation": -360}]})",
+      "actions": [{"at": 31536000, "recruit": 1000000}, {"at": 0, "place": "Kitchen", "x": -10000, "z": 10000, "rotation": -360}]})",
                          "s.json", error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->seed, 9223372036854775807u);
-  EXPECT_EQ(s->seconds, 864000.0);
+  EXPECT_EQ(s->seed, 4294967295u);
+  EXPECT_EQ(s->seconds, 31536000.0);
   ASSERT_EQ(s->actions.size(), 2u);
   EXPECT_EQ(s->actions[1].count, 1000000);
   EXPECT_FLOAT_EQ(s->actions[0].x, -10000);
