@@ -141,7 +141,9 @@ class PlayClock : public ::testing::Test {
   }
 
   PosixFileSystem disk;
-  std::string folder = ::testing::TempDir() + "vantor-play-clock";
+  // One folder per test: ctest runs the cases side by side.
+  std::string folder = ::testing::TempDir() + "vantor-play-clock-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
 
 TEST_F(PlayClock, CountsWholeSecondsOfGameTimeAndGoesOnFromTheSave) {
