@@ -137,7 +137,7 @@ std::string ColonyRunner::WriteSave(const std::string& path) {
   std::optional<Bytes> bytes = platform_->files->ReadFile(VantorSaveSystem::SavePath(), &error, kLargestSave);
   if (!bytes) return "the colony could not be saved: " + error;
   PosixFileSystem disk;
-  if (!WriteFileDurably(disk, path, *bytes, &error)) return path + ": " + error;
+  if (!WriteFileDurably(disk, path, *bytes, &error)) return "cannot write the save: " + error;  // names the file
   return {};
 }
 

@@ -87,7 +87,7 @@ bool WriteFileDurably(FileSystem& fs, const std::string& path, const Bytes& data
   const FileKind kind = fs.KindOf(*target);
   if (kind != FileKind::Missing && kind != FileKind::Regular) {
     const std::string what = kind == FileKind::Directory ? "a folder" : "a device or other special file";
-    return Fail(error, (*target == path ? "is " : "names " + *target + ", ") + what +
+    return Fail(error, path + (*target == path ? " is " : " names " + *target + ", ") + what +
                            ", not a regular file; not replaced");
   }
   std::string temp;
