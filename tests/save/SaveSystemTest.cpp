@@ -3,7 +3,9 @@
 // aside (every one of them) and this device's backup loaded instead; the device tag is fixed; and a
 // file is written only through a temporary file of its own, never in place of what is not a file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -540,6 +542,59 @@ TEST(SaveSystem, WorksOnRealFiles) {
   VantorSaveSystem::log = nullptr;
 }
 
+
+// The same with a real process on the machine's own files: a child saves over and over until it is
+// killed (SIGKILL) at a moment that moves a little each round; the next start loads a whole colony,
+// one the child saved, and at most the temporary file of the save it was in the middle of is left.
+TEST(SaveSystem, AProcessKilledWhileSavingLeavesAWholeColony) {
+  TempDir dir;
+  HeadlessDevice device;
+  device.dataPath = dir.File("persistent");
+  PosixFileSystem files;
+  VantorSaveSystem::log = [](const std::string&) {};
+  for (int round = 0; round < 12; ++round) {
+    int firstSaved[2];
+    ASSERT_EQ(::pipe(firstSaved), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      VantorSaveSystem::Use(device, files);
+      VantorSaveDataCollection colony = PlainColony(3000, 20, 20, 5);
+      for (int64_t n = 1; n < 100000; ++n) {
+        colony.setting_gameTime = round * 100000 + n;
+        VantorSaveSystem::SaveGameData(colony);
+        if (n == 1 && ::write(firstSaved[1], "s", 1) != 1) ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    ::close(firstSaved[1]);
+    char saved = 0;
+    ASSERT_EQ(::read(firstSaved[0], &saved, 1), 1) << "the child's first save";
+    ::close(firstSaved[0]);
+    ::usleep(static_cast<useconds_t>(1000 + 7919 * round % 40000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished its saves before it was killed";
+
+    VantorSaveSystem::Use(device, files);
+    auto loaded = VantorSaveSystem::LoadGameData();
+    ASSERT_TRUE(loaded) << "round " << round;
+    EXPECT_GT(loaded->setting_gameTime, round * 100000) << "a colony this round's child saved";
+    EXPECT_EQ(loaded->workers.size(), 3000u);
+    size_t temporaries = 0;
+    for (const std::string& name : files.List(device.dataPath)) {
+      EXPECT_EQ(name.find(".damaged"), std::string::npos) << "a save was cut short: " << name;
+      if (name.find(".tmp.") != std::string::npos) {
+        ++temporaries;
+        files.Remove(device.dataPath + "/" + name, nullptr);  // a crash leftover; the test tidies it
+      }
+    }
+    EXPECT_LE(temporaries, 1u);
+  }
+  VantorSaveSystem::Release();
+  VantorSaveSystem::log = nullptr;
+}
 
 // --- Writing a file over what stands at its path, on the machine's own files.
 
