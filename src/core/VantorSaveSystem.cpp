@@ -51,7 +51,10 @@ bool VantorSaveSystem::Report(const std::string& line) {
 }
 
 VantorSaveSystem::Holds VantorSaveSystem::Examine(const std::string& path, int32_t* tag) {
-  auto bytes = files_->ReadFile(path, nullptr, kLargestSave);
+  return Examine(files_->ReadFile(path, nullptr, kLargestSave), tag);
+}
+
+VantorSaveSystem::Holds VantorSaveSystem::Examine(const std::optional<std::vector<uint8_t>>& bytes, int32_t* tag) {
   std::optional<DecodedSave> decoded = bytes ? DecodeSave(*bytes, nullptr) : std::nullopt;
   if (!decoded) return Holds::Unreadable;
   if (tag) *tag = decoded->record.systemID;
@@ -103,6 +106,15 @@ bool VantorSaveSystem::SaveGameData(const VantorSaveDataCollection& record) {
   std::string folder = device_->PersistentDataPath();
   std::string save = SavePath(), temp, error;
   if (!files_->CreateDirectories(folder, &error)) return Report(error);
+  const bool replacing = files_->Exists(save);
+  const std::optional<std::vector<uint8_t>> previous =
+      replacing ? files_->ReadFile(save, nullptr, kLargestSave) : std::nullopt;
+  if (previous && *previous == *bytes) {
+    // Saved already as it stands: writing it again would only push the save before it out of the
+    // backup.
+    standIn_.reset();
+    return files_->SyncDirectory(folder, &error) || Report("the save may not survive a power cut: " + error);
+  }
   if (!WriteTemporaryBeside(*files_, save, *bytes, &temp, &error)) return Report("cannot write the save: " + error);
   // This device's save being replaced becomes the backup, in place of this device's save before
   // it. A file that cannot be read, or that another device wrote, is kept aside instead of being
@@ -112,9 +124,9 @@ bool VantorSaveSystem::SaveGameData(const VantorSaveDataCollection& record) {
     if (holds == Holds::Own) return true;
     return KeepAside(path, holds == Holds::Foreign ? ForeignPath() : DamagedPath(), &error).has_value();
   };
-  if (files_->Exists(save)) {
+  if (replacing) {
     bool moved = false;
-    switch (Examine(save)) {
+    switch (Examine(previous)) {
       case Holds::Own:
         moved = (!files_->Exists(BackupPath()) || keepAsideUnlessOwn(BackupPath())) &&
                 files_->Rename(save, BackupPath(), &error);

@@ -39,8 +39,9 @@ class VantorSaveSystem {
   // The device tag: the same number for the same identifier, on every run.
   static int32_t IDAsNumber();
   static bool CheckSystemID(int32_t tag) { return tag == IDAsNumber(); }
-  // Writes the writing copy of `record` tagged with this device. False (with a diagnostic line) when
-  // it could not be made durable; the previous good save is then still there to load.
+  // Writes the writing copy of `record` tagged with this device (nothing when the save already holds
+  // exactly that). False (with a diagnostic line) when it could not be made durable; the previous
+  // good save is then still there to load.
   static bool SaveGameData(const VantorSaveDataCollection& record);
   // The saved colony: the save when this device wrote it, else the backup when this device wrote
   // that (a save from another device beside it is then kept aside, so that the next save cannot
@@ -66,6 +67,7 @@ class VantorSaveSystem {
   enum class Holds { Unreadable, Own, Foreign };
   static bool Report(const std::string& line);
   static Holds Examine(const std::string& path, int32_t* tag = nullptr);
+  static Holds Examine(const std::optional<std::vector<uint8_t>>& bytes, int32_t* tag = nullptr);
   static std::string NextFreeName(const std::string& family);
   static std::optional<std::string> KeepAside(const std::string& path, const std::string& family, std::string* error);
 

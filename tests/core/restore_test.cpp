@@ -529,6 +529,9 @@ TEST_P(EarlySave, NeverReplacesTheSavedColonyWithAnEmptyOne) {
       break;
     case Asked::AfterTheRestore: Frames(1); EXPECT_TRUE(Manager().SaveGameData()); break;
   }
+  if (c.asked == Asked::BeforeTheFirstFrame && c.folder == Folder::ThisDevicesSave) {
+    EXPECT_FALSE(platform.memoryFiles.Exists(VantorSaveSystem::BackupPath())) << "nothing changed: nothing rotated";
+  }
   Frames(2);
   if (early) {
     EXPECT_TRUE(early->saved);

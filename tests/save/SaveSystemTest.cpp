@@ -104,6 +104,18 @@ TEST_F(SaveSystemTest, ASecondSaveReplacesTheFirstAndKeepsItAsTheBackup) {
   EXPECT_TRUE(Logged("loaded the backup"));
 }
 
+// A save that changes nothing (pressed twice, or asked before the colony is restored) must not
+// push the save before it out of the backup.
+TEST_F(SaveSystemTest, SavingTheSameColonyAgainKeepsTheSaveBeforeItAsTheBackup) {
+  ASSERT_TRUE(VantorSaveSystem::SaveGameData(Colony(1)));
+  ASSERT_TRUE(VantorSaveSystem::SaveGameData(Colony(2)));
+  ASSERT_TRUE(VantorSaveSystem::SaveGameData(Colony(2)));
+  EXPECT_EQ(TimeIn(VantorSaveSystem::SavePath()), 2);
+  EXPECT_EQ(TimeIn(VantorSaveSystem::BackupPath()), 1);
+  ASSERT_TRUE(VantorSaveSystem::SaveGameData(Colony(3)));
+  EXPECT_EQ(TimeIn(VantorSaveSystem::BackupPath()), 2);
+}
+
 TEST_F(SaveSystemTest, WithoutAnyFileThereIsNoColony) {
   EXPECT_FALSE(VantorSaveSystem::LoadGameData());
   EXPECT_TRUE(lines.empty());
@@ -527,6 +539,7 @@ TEST(SaveSystem, WorksOnRealFiles) {
   VantorSaveSystem::log = [&](const std::string& line) { lines.push_back(line); };
   VantorSaveDataCollection colony = EdgeColony();
   ASSERT_TRUE(VantorSaveSystem::SaveGameData(colony));
+  colony.setting_gameTime += 1;  // a changed colony: the first save becomes the backup
   ASSERT_TRUE(VantorSaveSystem::SaveGameData(colony));
   auto loaded = VantorSaveSystem::LoadGameData();
   ASSERT_TRUE(loaded);
