@@ -29,8 +29,8 @@ std::string DefaultSaveDir() {
 
 constexpr uint64_t kLargestSave = uint64_t{1} << 30;
 
-// Runs a save and gives back the save system's complaint, if it made one (it speaks only of
-// failures when writing).
+// Runs a save and gives back the save system's last diagnostic line, which says why when the save
+// failed.
 template <class Save>
 std::string SavedQuietly(Save save) {
   std::string failure;
@@ -107,9 +107,10 @@ void ColonyRunner::SwitchScenes() {
 }
 
 
-// Puts the file's colony where the game looks for its save, so that the colony scene restores it on
-// its first frame. The records the file's own device wrote are taken as this device's; records it
-// holds from yet another device stay foreign and are skipped, as the game skips them.
+// Makes the file's colony the saved colony that the colony scene restores on its first frame. The
+// records the file's own device wrote are taken as this device's; records it holds from yet another
+// device stay foreign and are skipped, as the game skips them. The data folder's own save is left
+// as it is until the colony is saved (then it becomes the backup, as at any save).
 std::string ColonyRunner::UseSaveFile(const std::string& path) {
   PosixFileSystem disk;
   std::string error;
@@ -128,20 +129,21 @@ std::string ColonyRunner::UseSaveFile(const std::string& path) {
   adopt(record.extensions);
   adopt(record.buildings);
   adopt(record.workers);
-  std::string failure = SavedQuietly([&] { VantorSaveSystem::SaveGameData(record); });
-  return failure.empty() ? failure : path + ": cannot take the colony in: " + failure;
+  if (!VantorSaveSystem::StandIn(record)) return path + ": cannot take the colony in: it does not fit a save file";
+  return {};
 }
 
 std::string ColonyRunner::WriteSave(const std::string& path) {
   VantorManager* manager = VantorManager::current.get();
   if (!manager) return "no colony to save";
-  std::string failure = SavedQuietly([&] { manager->SaveGameData(); });
-  if (!failure.empty()) return "the colony could not be saved: " + failure;
+  bool saved = false;
+  std::string failure = SavedQuietly([&] { saved = manager->SaveGameData(); });
+  if (!saved) return "the colony could not be saved: " + failure;
   std::string error;
   std::optional<Bytes> bytes = platform_->files->ReadFile(VantorSaveSystem::SavePath(), &error, kLargestSave);
   if (!bytes) return "the colony could not be saved: " + error;
   PosixFileSystem disk;
-  if (!WriteFileDurably(disk, path, *bytes, &error)) return path + ": " + error;
+  if (!WriteFileDurably(disk, path, *bytes, &error)) return "cannot write the save: " + error;  // names the file
   return {};
 }
 

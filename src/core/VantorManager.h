@@ -58,8 +58,11 @@ class VantorManager : public ComponentOf<VantorManager> {
 
   // --- Saving and restoring the colony (VantorManagerSave.cpp).
   // Writes the whole colony: settings, play time, class progress, the resources, then every
-  // extension, building and worker with the door names that bind workers to homes and jobs.
-  void SaveGameData();
+  // extension, building and worker with the door names that bind workers to homes and jobs. Asked
+  // before the saved colony is in the scene (before the first frame's restore, or while what it
+  // made waits for its own first frame), it writes this device's saved colony as it stands, never
+  // the still empty scene. False when nothing could be written (the save system said why).
+  bool SaveGameData();
   // Rebuilds the saved colony from its templates; nothing when there is no save or when it was
   // written on another device (that file is kept aside, never replaced by a later save).
   void LoadGameData();
@@ -122,6 +125,15 @@ class VantorManager : public ComponentOf<VantorManager> {
   std::string Translate(const std::string& term) const;
   void Publish(const char* parameter, int32_t value);
   void KeepForeignSaveAside();
+  bool ColonyIsInTheScene() const;
+
+  // When the first frame's restore ran, and the objects it made (a range of the scene's objects,
+  // which stands still until that frame ends).
+  struct RestoreRun {
+    bool done = false;
+    uint64_t frame = 0;
+    size_t firstObject = 0, endObject = 0;
+  } restore_;
 
   // Buildings made by the restore (they register themselves only on their first frame), and the
   // numbers that buildings keep without having them from their own object.

@@ -25,12 +25,10 @@
 #include "buildings/VantorJobDoor.h"
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
-#include "core/VantorSaveCodec.h"
 #include "core/VantorSaveSystem.h"
 #include "engagement/LumoAudioController.h"
 #include "extensions/VantorExtension.h"
 #include "extensions/VantorIExtension.h"
-#include "platform/FileSystem.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "progression/VantorClassTask.h"
@@ -61,9 +59,6 @@ constexpr std::pair<Amount, TypeConsumable> kResources[] = {
     {&VantorSaveDataCollection::resource_blackOil, TypeConsumable::BlackOil},
     {&VantorSaveDataCollection::resource_grape, TypeConsumable::Grape},
 };
-
-constexpr uint64_t kLargestSave = uint64_t{1} << 30;
-constexpr int kForeignKept = 100;
 
 void Log(const std::string& line) {
   if (VantorSaveSystem::log)
@@ -156,18 +151,51 @@ class NameIndex {
   std::unordered_map<std::string_view, GameObject*> first_;
 };
 
+void UseSaveSystem(const Scene& scene) {
+  Platform& platform = scene.platform();
+  if (platform.device && platform.files) VantorSaveSystem::Use(*platform.device, *platform.files);
+}
+
 }  // namespace
 
 void VantorManager::Start() {
-  Platform& platform = scene().platform();
-  if (platform.device && platform.files) VantorSaveSystem::Use(*platform.device, *platform.files);
+  UseSaveSystem(scene());
+  const size_t before = scene().objects().size();
   LoadGameData();
+  restore_ = {true, scene().time().frameCount, before, scene().objects().size()};
 }
 
 // --- Saving.
 
-void VantorManager::SaveGameData() {
+// Until the restore has run, and while what it made waits for its first frame (members join the
+// registries there), the scene does not hold the saved colony: the colony is still the saved one.
+bool VantorManager::ColonyIsInTheScene() const {
+  if (!restore_.done) return false;
+  if (scene().time().frameCount != restore_.frame) return true;
+  const auto& objects = scene().objects();
+  for (size_t i = restore_.firstObject; i < std::min(restore_.endObject, objects.size()); ++i) {
+    const GameObject& object = *objects[i];
+    if (!object.activeInHierarchy()) continue;
+    const Component* member = object.GetComponent<VantorWorker>();
+    if (!member) member = object.GetComponent<VantorBuilding>();
+    if (!member) member = object.GetComponent<VantorExtension>();
+    if (member && member->IsActiveAndEnabled() && !member->IsStarted()) return false;
+  }
+  return true;
+}
+
+bool VantorManager::SaveGameData() {
   PlayCue(LumoAudioController::kPress);
+  if (!ColonyIsInTheScene()) {
+    // Writing the scene now would put an empty colony in place of the saved one. The saved colony
+    // of this device, when there is one, is written as it stands instead.
+    UseSaveSystem(scene());
+    std::optional<VantorSaveDataCollection> saved = VantorSaveSystem::LoadGameData();
+    if (saved && VantorSaveSystem::CheckSystemID(saved->systemID)) {
+      Log("the saved colony is not restored yet: it is saved again as it stands");
+      return VantorSaveSystem::SaveGameData(*saved);
+    }
+  }
   save = VantorSaveDataCollection();
   const int32_t tag = VantorSaveSystem::IDAsNumber();
   save.systemID = tag;
@@ -248,8 +276,9 @@ void VantorManager::SaveGameData() {
     save.workers.push_back(std::move(record));
   }
 
-  VantorSaveSystem::SaveGameData(save);
+  const bool saved = VantorSaveSystem::SaveGameData(save);
   save = VantorSaveDataCollection();
+  return saved;
 }
 
 // --- Restoring.
@@ -424,27 +453,6 @@ int32_t VantorManager::NumberForNewBuilding(const VantorIBuilding& newcomer, int
 // Such a save is not restored. It stays on the device, under a name of its own that no later save
 // replaces, so that support can still recover it: the save system would otherwise keep it as the
 // backup at the next save and drop it at the one after.
-void VantorManager::KeepForeignSaveAside() {
-  FileSystem* files = scene().platform().files;
-  if (!files) return;
-  for (const std::string& path : {VantorSaveSystem::SavePath(), VantorSaveSystem::BackupPath()}) {
-    if (!files->Exists(path)) continue;
-    std::optional<Bytes> bytes = files->ReadFile(path, nullptr, kLargestSave);
-    if (!bytes) continue;
-    std::optional<DecodedSave> decoded = DecodeSave(*bytes, nullptr);
-    if (!decoded || VantorSaveSystem::CheckSystemID(decoded->record.systemID)) continue;
-    std::string target;
-    for (int n = 0; n < kForeignKept; ++n) {
-      target = VantorSaveSystem::SavePath() + ".foreign" + (n ? "." + std::to_string(n) : "");
-      if (!files->Exists(target)) break;
-    }
-    std::string error;
-    if (files->Rename(path, target, &error))
-      Log(path + " was written on another device (tag " + std::to_string(decoded->record.systemID) +
-          "); not restored, kept as " + target);
-    else
-      Log("cannot keep " + path + " from another device aside: " + error);
-  }
-}
+void VantorManager::KeepForeignSaveAside() { VantorSaveSystem::KeepForeignSavesAside(); }
 
 }  // namespace vantor

@@ -461,6 +461,120 @@ TEST_F(Restore, SaveFromAnotherDeviceIsNotRestoredAndIsKeptAsideFromLaterSaves) 
   EXPECT_EQ(platform.memoryFiles.files.at(aside), foreignBytes);
 }
 
+// --- A save asked before the saved colony is in the scene.
+
+// Saves in its first frame: after the manager's restore, before the objects that made have had
+// theirs (they join the registries there).
+class SavesOnItsFirstFrame : public ComponentOf<SavesOnItsFirstFrame> {
+ public:
+  bool saved = false;
+  void Start() override { saved = VantorManager::current->SaveGameData(); }
+};
+
+enum class Asked { BeforeTheFirstFrame, InTheRestoreBeforeTheRestoredStart, AfterTheRestore };
+enum class Folder { ThisDevicesSave, ForeignSaveBeforeThisDevicesBackup, ForeignSaveAlone, Empty };
+struct EarlySaveCase {
+  std::string name;
+  Asked asked;
+  Folder folder;
+  bool keepsTheColony;  // the save holds the saved colony; else the fresh scene's
+};
+void PrintTo(const EarlySaveCase& c, std::ostream* os) { *os << c.name; }
+
+class EarlySave : public Restore, public ::testing::WithParamInterface<EarlySaveCase> {
+ protected:
+  // A rest area and a kitchen with a worker at home in the rest area, and an amount the fresh
+  // colony never has.
+  VantorSaveDataCollection Saved4321() const {
+    VantorSaveDataCollection save = Colony();
+    save.resource_cloudCredit = 4321;
+    save.setting_gameTime = 777;
+    save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::RestArea, 11, Spot(0)));
+    save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::Kitchen, 12, Spot(1), {Kind::Grits, Kind::Grits}));
+    save.workers.push_back(WorkerRecord(Tag(), "Olga", Spot(2), "door1-restarea11"));
+    return save;
+  }
+  void ExpectTheColony(const VantorSaveDataCollection& saved) const {
+    EXPECT_EQ(saved.resource_cloudCredit, 4321);
+    EXPECT_EQ(saved.setting_gameTime, 777);
+    EXPECT_EQ(saved.buildings.size(), 2u);
+    ASSERT_EQ(saved.workers.size(), 1u);
+    EXPECT_EQ(saved.workers[0]->name, "Olga");
+    EXPECT_EQ(saved.workers[0]->targetDoorRestArea, "door1-restarea11");
+  }
+};
+
+// The mend: a save before the restore (or while what it made waits for its first frame) writes the
+// saved colony as it stands, never the still empty scene in its place; with no colony of this
+// device's to keep, it writes the scene's.
+TEST_P(EarlySave, NeverReplacesTheSavedColonyWithAnEmptyOne) {
+  const EarlySaveCase& c = GetParam();
+  switch (c.folder) {
+    case Folder::ThisDevicesSave: Write(Saved4321()); break;
+    case Folder::ForeignSaveBeforeThisDevicesBackup:
+      Write(Saved4321());
+      platform.memoryFiles.Rename(VantorSaveSystem::SavePath(), VantorSaveSystem::BackupPath(), nullptr);
+      WriteFromAnotherDevice(Colony());
+      break;
+    case Folder::ForeignSaveAlone: WriteFromAnotherDevice(Colony()); break;
+    case Folder::Empty: break;
+  }
+  scene = std::make_unique<Scene>(platform);
+  colony = BuildColonyScene(*scene, content);
+  SavesOnItsFirstFrame* early = nullptr;
+  switch (c.asked) {
+    case Asked::BeforeTheFirstFrame: EXPECT_TRUE(Manager().SaveGameData()); break;
+    case Asked::InTheRestoreBeforeTheRestoredStart:
+      early = &scene->CreateObject("saves early").AddComponent<SavesOnItsFirstFrame>();
+      break;
+    case Asked::AfterTheRestore: Frames(1); EXPECT_TRUE(Manager().SaveGameData()); break;
+  }
+  if (c.asked == Asked::BeforeTheFirstFrame && c.folder == Folder::ThisDevicesSave) {
+    EXPECT_FALSE(platform.memoryFiles.Exists(VantorSaveSystem::BackupPath())) << "nothing changed: nothing rotated";
+  }
+  Frames(2);
+  if (early) {
+    EXPECT_TRUE(early->saved);
+  }
+  const VantorSaveDataCollection saved = Saved();
+  if (c.keepsTheColony) {
+    ExpectTheColony(saved);
+  } else {
+    EXPECT_TRUE(saved.buildings.empty());
+    EXPECT_TRUE(saved.workers.empty());
+    EXPECT_NE(saved.resource_cloudCredit, 4321);
+  }
+  EXPECT_EQ(saved.systemID, Tag());
+  // And the colony restored afterwards is the saved one too, whole.
+  if (c.keepsTheColony) {
+    Open();
+    EXPECT_EQ(Manager().GetDataResource(Kind::CloudCredit), 4321);
+    EXPECT_EQ(Manager().buildings.size(), 2u);
+    ASSERT_NE(Worker("Olga"), nullptr);
+    EXPECT_TRUE(Worker("Olga")->targetDoorRestArea);
+  }
+  // Nothing another device wrote was replaced.
+  if (c.folder == Folder::ForeignSaveBeforeThisDevicesBackup || c.folder == Folder::ForeignSaveAlone) {
+    EXPECT_TRUE(platform.memoryFiles.Exists(VantorSaveSystem::ForeignPath()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    When, EarlySave,
+    ::testing::Values(
+        EarlySaveCase{"BeforeTheFirstFrame", Asked::BeforeTheFirstFrame, Folder::ThisDevicesSave, true},
+        EarlySaveCase{"BeforeTheFirstFrameBehindAForeignSave", Asked::BeforeTheFirstFrame,
+                      Folder::ForeignSaveBeforeThisDevicesBackup, true},
+        EarlySaveCase{"BeforeTheFirstFrameWithOnlyAForeignSave", Asked::BeforeTheFirstFrame,
+                      Folder::ForeignSaveAlone, false},
+        EarlySaveCase{"BeforeTheFirstFrameWithNoSave", Asked::BeforeTheFirstFrame, Folder::Empty, false},
+        EarlySaveCase{"InTheRestoreBeforeTheRestoredObjectsStart", Asked::InTheRestoreBeforeTheRestoredStart,
+                      Folder::ThisDevicesSave, true},
+        EarlySaveCase{"AfterTheRestore", Asked::AfterTheRestore, Folder::ThisDevicesSave, true},
+        EarlySaveCase{"AfterTheRestoreBehindAForeignSave", Asked::AfterTheRestore,
+                      Folder::ForeignSaveBeforeThisDevicesBackup, true}),
+    test::ByName());
+
 // One colony with one record of each list from another device: that record alone is skipped.
 struct ForeignRecordCase {
   std::string name;
