@@ -98,6 +98,7 @@ void DesktopDevice::LoadOrMakeIdentifier() {
     }
   }
   deviceId_ = NewIdentifier();
+  if (!problem_.empty()) return;  // no folder to keep it in
   // Written whole under another name first, so that a crash leaves no half an identifier.
   const fs::path part = file.string() + ".tmp";
   {

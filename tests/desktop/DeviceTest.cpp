@@ -82,6 +82,12 @@ TEST_F(Folder, ADamagedIdentifierIsSetAsideAndReplaced) {
   }
 }
 
+TEST(DesktopDevice, AFolderThatCannotBeMadeLeavesAnIdentifierForThisRun) {
+  DesktopDevice device("/proc/vantor-cannot-be-here");
+  EXPECT_FALSE(device.problem().empty());
+  EXPECT_EQ(device.DeviceUniqueIdentifier().size(), 32u);
+}
+
 TEST_F(Folder, TheDefaultFolderIsTheXdgDataHomeOrTheHomesShare) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const std::string kept = xdg ? xdg : "";
