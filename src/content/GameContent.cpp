@@ -123,7 +123,7 @@ void LoadPlaceables(Platform& platform, const std::string& dir, const std::strin
 
 void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   DataNode root = LoadJsonFile(*platform.files, dir, "colony.json");
-  root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music", "moveSpeed", "loadingScreen"});
+  root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music", "moveSpeed", "camera", "loadingScreen"});
   out.bonusMaxStorage = root["bonusMaxStorage"].Int(0, kMostAmount);
   out.toastSeconds = root["toastSeconds"].Int(1, 60);
   DataNode markers = root["markers"];
@@ -139,6 +139,7 @@ void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   speed.AllowOnly({"max", "start"});
   out.moveSpeedMax = speed["max"].Int(1, 1000);
   out.moveSpeedStart = speed["start"].Number(0, static_cast<float>(out.moveSpeedMax));
+  out.camera = ParseCameraRig(root["camera"]);
   DataNode loading = root["loadingScreen"];
   loading.AllowOnly({"seconds", "dialog"});
   out.loadingSeconds = loading["seconds"].Number(0, 60);
