@@ -28,12 +28,13 @@ struct DecodedSave {
 };
 
 // The file for `record`. Empty only when a length does not fit the format (more than 2^31 - 1
-// elements or bytes), which the game never reaches.
+// elements or bytes), which the game never reaches, or when there is no memory for the file.
 std::optional<std::vector<uint8_t>> EncodeSave(const VantorSaveDataCollection& record,
                                                std::string_view library = kVantorSaveLibrary);
 
 // The record a file holds, or the first problem and where. Builds only the save records, whatever
-// types the file names; the memory it takes stays in proportion to the file's size.
+// types the file names; the memory it takes stays in proportion to what the file holds, and a file
+// that the machine has no memory for is refused like a damaged one (it never throws).
 std::optional<DecodedSave> DecodeSave(const uint8_t* data, size_t size, SaveFileError* error);
 inline std::optional<DecodedSave> DecodeSave(const std::vector<uint8_t>& bytes, SaveFileError* error) {
   return DecodeSave(bytes.data(), bytes.size(), error);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/VantorSaveCodec.h"
@@ -25,7 +27,7 @@ using nrbf::Value;
 using savefile::Cls;
 
 // Member types for class records written without them: those of the save record the class names.
-std::optional<std::vector<nrbf::MemberType>> TypesFor(std::string_view name, const std::vector<std::string>& members) {
+std::optional<std::vector<nrbf::MemberType>> TypesFor(std::string_view name, const std::vector<std::string_view>& members) {
   Cls cls = savefile::ClassNamed(name);
   if (cls == Cls::None) return std::nullopt;
   const savefile::ClassDef& def = savefile::Def(cls);
@@ -224,10 +226,10 @@ class Decoder {
       Fail(obj.offset, member, std::string("expected an array of records, found ") + KindName(obj.kind));
       return nullptr;
     }
-    const std::string& declared = doc_.arrayTypes[obj.info].className;
+    std::string_view declared = doc_.arrayTypes[obj.info].className;
     std::string_view want = savefile::Def(element).name;
     if (declared != want) {
-      Fail(obj.offset, member, "expected an array of " + std::string(want) + ", found one of " + declared);
+      Fail(obj.offset, member, "expected an array of " + std::string(want) + ", found one of " + std::string(declared));
       return nullptr;
     }
     if (obj.references > 1) {
@@ -438,13 +440,22 @@ class Decoder {
 }  // namespace
 
 std::optional<DecodedSave> DecodeSave(const uint8_t* data, size_t size, SaveFileError* error) {
-  nrbf::Error failure;
-  std::optional<nrbf::Document> doc = nrbf::Read(data, size, TypesFor, &failure);
-  if (!doc) {
-    if (error) *error = {failure.offset, failure.message};
-    return std::nullopt;
+  // Memory taken stays in proportion to the file, but a machine may still run short while reading
+  // a large one: the file is then refused like any other the game cannot read, so that the caller
+  // keeps it aside and turns to the backup instead of ending the game.
+  try {
+    nrbf::Error failure;
+    std::optional<nrbf::Document> doc = nrbf::Read(data, size, TypesFor, &failure);
+    if (!doc) {
+      if (error) *error = {failure.offset, failure.message};
+      return std::nullopt;
+    }
+    return Decoder(*doc, size).Run(error);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  return Decoder(*doc, size).Run(error);
+  if (error) *error = {0, "not enough memory to read the file"};
+  return std::nullopt;
 }
 
 }  // namespace vantor

@@ -9,6 +9,7 @@
 // - Arrays and class objects are references, written later in the order they were first met.
 // - The first object of each class carries the class's metadata; later ones point at it.
 #include <cstdint>
+#include <new>
 
 #include "core/VantorSaveCodec.h"
 #include "core/VantorSaveSchema.h"
@@ -440,7 +441,11 @@ class Encoder {
 
 std::optional<std::vector<uint8_t>> EncodeSave(const VantorSaveDataCollection& record, std::string_view library) {
   if (library.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-  return Encoder(record, library).Run();
+  try {
+    return Encoder(record, library).Run();
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // no room for the file: nothing written, as for one too large
+  }
 }
 
 }  // namespace vantor
