@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the save reader for SECONDS (default 60) with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer. Builds with clang into build-fuzz/ (apart from the normal build);
-# inputs that crash land in build-fuzz/artifacts/. Extra arguments go to libFuzzer.
+# inputs that crash, or that make the reader hold memory out of proportion to their size (see
+# tests/fuzz/ReadMemory.h), land in build-fuzz/artifacts/. Extra arguments go to libFuzzer.
 # Usage: scripts/fuzz-save.sh [SECONDS] [libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
