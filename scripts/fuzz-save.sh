@@ -22,7 +22,7 @@ clang++ "${flags[@]}" tests/fuzz/SaveFuzzSeeds.cpp tests/save/SaveSamples.cpp "$
 # Files of the .NET peer too, in every form it writes, when Mono is there.
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
   mcs -nologo -out:"$out/Vantor.exe" tests/save/VantorRecords.cs tests/save/VantorSavePeer.cs
-  for sample in empty full shared many; do
+  for sample in empty full shared interned many; do
     mono "$out/Vantor.exe" sample "$sample" "$out/corpus/peer-$sample.vantor"
     mono "$out/Vantor.exe" sample "$sample" "$out/corpus/peer-$sample-untyped.vantor" --types-when-needed
   done

@@ -5,7 +5,8 @@
 //
 // Strings and arrays that several members share are copied for each, and element records that a
 // list holds more than once are shared; the bytes copied are held to a budget in proportion to the
-// file's size, so that a small file of references cannot make a large record.
+// file's size, so that a small file of references cannot make a large record. Which string members
+// held one string object is handed over beside the record, so that writing it again can keep that.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -73,6 +74,7 @@ class Decoder {
 
   std::optional<DecodedSave> Run(SaveFileError* error) {
     DecodedSave out;
+    shared_ = &out.sharedStrings;
     bool ok = Root(out);
     if (!ok) {
       if (error) *error = error_;
@@ -195,6 +197,22 @@ class Decoder {
       return Fail(obj.offset, member, std::string("expected a string, found ") + KindName(obj.kind));
     if (!Spend(obj.length, obj.offset, member)) return false;
     out.emplace(doc_.Text(obj));
+    return !keep_ || Share(v.count, obj, out, member);
+  }
+
+  // Notes which members hold one string object, where that is not what the game's writer would make
+  // of them anyway (every empty string one object, every other string its own).
+  bool Share(uint32_t index, const Object& obj, const std::optional<std::string>& holder, std::string_view member) {
+    if (obj.length == 0) {
+      if (firstEmpty_ < 0) firstEmpty_ = index;
+      if (index == static_cast<uint32_t>(firstEmpty_)) return true;
+    } else if (obj.references <= 1) {
+      return true;
+    }
+    // Each note takes about two table entries.
+    if (!Spend(64, obj.offset, member)) return false;
+    auto first = firstHolder_.emplace(index, &holder).first;
+    shared_->emplace(&holder, first->second);
     return true;
   }
 
@@ -328,6 +346,7 @@ class Decoder {
         continue;
       }
       std::shared_ptr<T> record;
+      keep_ = slot < static_cast<uint64_t>(size);  // the strings of dropped spare slots are not the record's
       if (!Element(e, element, items->offset, record)) return false;
       // Slots past the size are spare capacity: checked like the rest, then dropped.
       if (slot < static_cast<uint64_t>(size)) {
@@ -348,15 +367,15 @@ class Decoder {
     if (!Record(e, cls, at, "", &layout)) return false;
     const Object& obj = doc_.objects[e.count];
     if (obj.references > 1) {
-      auto it = shared_.find(e.count);
-      if (it != shared_.end()) {
+      auto it = sharedRecords_.find(e.count);
+      if (it != sharedRecords_.end()) {
         out = std::static_pointer_cast<T>(it->second);
         return true;
       }
     }
     out = std::make_shared<T>();
     if (!Fill(obj, *layout, *out)) return false;
-    if (obj.references > 1) shared_.emplace(e.count, out);
+    if (obj.references > 1) sharedRecords_.emplace(e.count, out);
     return true;
   }
 
@@ -432,7 +451,13 @@ class Decoder {
   const nrbf::Document& doc_;
   uint64_t budget_;
   std::vector<Layout> layouts_;
-  std::unordered_map<uint32_t, std::shared_ptr<void>> shared_;
+  std::unordered_map<uint32_t, std::shared_ptr<void>> sharedRecords_;
+  // String identity: the first member (of a kept record) holding each string object that several
+  // members hold, the object of the first empty string, and what goes to the caller.
+  std::unordered_map<uint32_t, const std::optional<std::string>*> firstHolder_;
+  int64_t firstEmpty_ = -1;
+  SharedStrings* shared_ = nullptr;
+  bool keep_ = false;
   Place place_;
   SaveFileError error_;
 };
