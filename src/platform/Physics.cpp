@@ -420,8 +420,10 @@ void PhysicsWorld::List(uint32_t r) {
   if (rec.large) Unlist(r);
   Grid& grid = grids_[rec.layer];
   const CellEntry entry = EntryOf(r);
-  // Same cells: the entries take the new bounds and switches where they stand.
+  // Same cells: the entries take the new bounds and switches, when the search walks them (a layer
+  // that touches itself) or else here, where they stand.
   if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) {
+    if (LayersTouch(rec.layer, rec.layer)) return;
     for (int32_t x = x0; x <= x1; ++x)
       for (int32_t z = z0; z <= z1; ++z) CellList(grid, x, z)[entrySlots_[r][CellIndexOf(rec, x, z)]] = entry;
     return;
@@ -540,19 +542,23 @@ void PhysicsWorld::FindContacts() {
     forEachCell(rec, [&](Grid& grid, int32_t x, int32_t z) {
       std::vector<CellEntry>* list = FindCell(grid, x, z);
       if (!list) return;
-      for (const CellEntry& entry : *list) {
+      for (CellEntry& entry : *list) {
         const uint32_t j = entry.record;
-        if (j == r) continue;
-        // A pair of two changed colliders is tested from the lower record only; their entries are
-        // as new as their records (List keeps them so).
-        if (j < r && ChangedNow(j)) continue;
-        if (!(rec.trigger || entry.trigger) || !(rec.bodyKey || entry.bodyKey) || rec.bodyKey == entry.bodyKey)
+        if (j == r) {
+          entry = EntryOf(r);
           continue;
-        if (rec.max.x < entry.min.x || entry.max.x < rec.min.x || rec.max.z < entry.min.z ||
-            entry.max.z < rec.min.z || rec.max.y < entry.min.y || entry.max.y < rec.min.y)
+        }
+        // A changed neighbour's entry may be older than its record: the record is read instead.
+        const bool changed = ChangedNow(j);
+        if (changed && j < r) continue;
+        const CellEntry& other = changed ? EntryOf(j) : entry;
+        if (!(rec.trigger || other.trigger) || !(rec.bodyKey || other.bodyKey) || rec.bodyKey == other.bodyKey)
+          continue;
+        if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
+            other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)
           continue;
         // A pair sharing several cells is tested only in the cell holding its overlap's corner.
-        if (Cell(std::max(rec.min.x, entry.min.x)) != x || Cell(std::max(rec.min.z, entry.min.z)) != z) continue;
+        if (Cell(std::max(rec.min.x, other.min.x)) != x || Cell(std::max(rec.min.z, other.min.z)) != z) continue;
         TestPair(r, j);
       }
     });
