@@ -14,9 +14,10 @@
 // deactivated while touching reports nothing more. Contacts of one step are reported in a fixed
 // order, so runs repeat.
 //
-// The search keeps every collider's world shape in a uniform grid on the ground plane (XZ) from step
-// to step, and looks again only at colliders that changed since the last step: moved (their object
-// or an ancestor), switched on or off, reshaped, added or removed. A pair in which neither side
+// The search keeps every collider's world shape in a uniform grid of its layer on the ground plane
+// (XZ) from step to step, and looks again only at colliders that changed since the last step: moved
+// (their object or an ancestor), switched on or off, reshaped, moved to another layer, added or
+// removed. A pair in which neither side
 // changed keeps its contact without a test. So a step costs what moved and what touches, not what
 // merely stands there: a colony of standing buildings costs nothing. Everything that changes a
 // collider goes through a setter (the object's pose, SetEnabled, SetActive, the shape setters), which
