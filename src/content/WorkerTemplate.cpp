@@ -96,6 +96,8 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   touch.SetTrigger(true);
   touch.SetRadius(data.touchRadius);
   touch.SetCenter({0, data.touchHeight, 0});
+  touch.SetLayer(kWorkerLayer);
+  scene.physics().SetLayersTouch(kWorkerLayer, kWorkerLayer, false);
   auto& agent = worker.AddComponent<NavAgent>();
   agent.speed = data.speed;
   agent.radius = data.radius;

@@ -64,11 +64,15 @@ class VantorManager : public ComponentOf<VantorManager> {
   // the still empty scene. False when nothing could be written (the save system said why).
   bool SaveGameData();
   // Rebuilds the saved colony from its templates; nothing when there is no save or when it was
-  // written on another device (that file is kept aside, never replaced by a later save).
+  // written on another device (that file is kept aside, never replaced by a later save). Records it
+  // cannot take (no usable place, an unknown kind, workers beyond the restored worker capacity,
+  // another device's) are kept beside the save in "data.vantor.dropped" (or the first free
+  // ".dropped.N"), and the log says so; a worker without a usable place stands at the spawn point.
   void LoadGameData();
-  // One record each; an empty or damaged record restores nothing and stops nothing.
-  void LoadExtension(const VantorExtensionSaveData* record);
-  void LoadBuilding(const VantorBuildingSaveData* record);
+  // One record each; an empty or damaged record restores nothing and stops nothing. True when the
+  // record's site or building now stands.
+  bool LoadExtension(const VantorExtensionSaveData* record);
+  bool LoadBuilding(const VantorBuildingSaveData* record);
   // The number a newly placed building names itself and its doors by: its object's instance
   // number, unless another standing or restored building keeps that number.
   int32_t NumberForNewBuilding(const VantorIBuilding& newcomer, int32_t instanceId);
