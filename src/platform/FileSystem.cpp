@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include <new>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,7 +156,16 @@ std::optional<Bytes> PosixFileSystem::ReadFile(const std::string& path, std::str
     Fail(error, "file too large: " + path);
     return std::nullopt;
   }
-  Bytes out(static_cast<size_t>(st.st_size));
+  // A file larger than the memory the machine can give is a file that cannot be read, not a
+  // reason to end the game: the caller goes on to the backup.
+  Bytes out;
+  try {
+    out.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    Fail(error, "not enough memory to read " + path);
+    return std::nullopt;
+  }
   size_t done = 0;
   while (done < out.size()) {
     ssize_t n = ::read(fd, out.data() + done, out.size() - done);
@@ -326,7 +337,12 @@ std::optional<Bytes> MemoryFileSystem::ReadFile(const std::string& path, std::st
     Fail(error, "file too large: " + path);
     return std::nullopt;
   }
-  return it->second;
+  try {
+    return it->second;
+  } catch (const std::bad_alloc&) {
+    Fail(error, "not enough memory to read " + path);
+    return std::nullopt;
+  }
 }
 
 std::unique_ptr<WriteHandle> MemoryFileSystem::OpenWrite(const std::string& path, bool exclusive, std::string* error) {

@@ -260,6 +260,24 @@ TEST(ReaderUnderMemoryCap, TheGameSetsTheFileAsideAndLoadsTheBackup) {
   EXPECT_EQ(said, "loaded 4242, save set aside");
 }
 
+TEST(ReaderUnderMemoryCap, AFileLargerThanTheMemoryLeftIsNotReadAtAll) {
+  // The file's own bytes do not fit: reading it is refused before the reader sees it.
+  const std::string path = ::testing::TempDir() + "vantor-larger-than-memory-" + std::to_string(::getpid());
+  {
+    PosixFileSystem disk;
+    std::string error;
+    ASSERT_TRUE(WriteFileDurably(disk, path, Bytes(size_t{64} << 20, 0), &error)) << error;
+  }
+  std::string said = UnderCap(kRoom, [&] {
+    PosixFileSystem disk;
+    std::string error;
+    auto bytes = disk.ReadFile(path, &error, uint64_t{1} << 30);
+    return bytes ? std::string("read") : "refused: " + error;
+  });
+  ::unlink(path.c_str());
+  EXPECT_EQ(said, "refused: not enough memory to read " + path);
+}
+
 #endif
 
 }  // namespace
