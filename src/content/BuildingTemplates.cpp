@@ -155,7 +155,7 @@ Label& AddLabel(Scene& scene, GameObject& parent, const char* name, Rect rect, c
   GameObject& o = scene.CreateTemplate(name, &parent);
   auto& label = o.AddComponent<Label>();
   label.rect = rect;
-  label.text = text;
+  label.termKey = text;
   return label;
 }
 
@@ -164,7 +164,7 @@ void AddButton(Scene& scene, GameObject& parent, const char* caption, Rect rect,
   GameObject& o = scene.CreateTemplate(caption, &parent);
   auto& button = o.AddComponent<Button>();
   button.rect = rect;
-  button.text = caption;
+  button.termKey = caption;
   button.onClick.Bind(center, operation);
 }
 
@@ -172,7 +172,7 @@ GameObject& Window(Scene& scene, GameObject& parent, const char* name, const cha
   GameObject& o = scene.CreateTemplate(name, &parent);
   auto& panel = o.AddComponent<Panel>();
   panel.rect = rect;
-  panel.title = title;
+  panel.titleKey = title;
   o.SetActive(false);
   return o;
 }
@@ -186,8 +186,7 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   spawn.SetLocalPosition({data.spawnPoint.x, 0, data.spawnPoint.y});
   center.positionSpawn = Ref<GameObject>(&spawn);
 
-  const Screen& screen = scene.platform().screen;
-  float left = static_cast<float>(screen.width) * 0.5f - 220;
+  float left = scene.ui().ScreenSize(scene.platform().screen).x * 0.5f - 220;
   GameObject& panel = Window(scene, root, "panel", "coordinatecenter.title", {left, 80, 440, 460});
   center.containerUI = Ref<GameObject>(&panel);
   AddLabel(scene, panel, "workers caption", {16, 40, 200, 24}, "coordinatecenter.workers");

@@ -26,7 +26,7 @@ Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect) {
 // A caption in the player's language: the key is translated when the label is drawn.
 Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, const char* term) {
   Label& label = AddHudWidget<Label>(scene, parent, name, rect);
-  label.text = term;
+  label.SetTerm(term);
   label.fontSize = 13;
   label.color = {0.7f, 0.78f, 0.86f, 1};
   return label;
@@ -35,7 +35,7 @@ Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, co
 }  // namespace
 
 GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* recipes) {
-  const float width = static_cast<float>(scene.platform().screen.width);
+  const float width = scene.ui().ScreenSize(scene.platform().screen).x;
   GameObject& hud = scene.CreateObject("HUD", &interfaceRoot);
   Panel& strip = hud.AddComponent<Panel>();
   strip.rect = {0, 0, width, 56};
@@ -60,11 +60,11 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
   counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 260, 22}));
 
   Button& center = AddHudWidget<Button>(scene, hud, "to center", {width - 236, 4, 112, 48});
-  center.text = "hud.to-center";
+  center.termKey = "hud.to-center";
   center.onClick.Bind(game, &UIGame::ToCoordinateCenter);
   if (recipes) {
     Button& book = AddHudWidget<Button>(scene, hud, "recipes", {width - 118, 4, 112, 48});
-    book.text = "hud.recipes";
+    book.termKey = "hud.recipes";
     book.onClick.Bind(*recipes, &VantorRecipes::ShowUI);
   }
   return hud;

@@ -147,14 +147,13 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
   auto& recipes = holder.AddComponent<VantorRecipes>();
   recipes.dataItemRecipes = book;
 
-  const Screen& screen = scene.platform().screen;
+  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& container = scene.CreateObject("RecipePanel", &interfaceRoot);
-  Panel& panel = AddWidget<Panel>(container, {static_cast<float>(screen.width) * 0.5f - 280, 80, 560,
-                                           static_cast<float>(screen.height) - 160});
-  panel.title = "recipe.title";
+  Panel& panel = AddWidget<Panel>(container, {screen.x * 0.5f - 280, 80, 560, screen.y - 160});
+  panel.titleKey = "recipe.title";
   GameObject& close = scene.CreateObject("close", &container);
   Button& button = AddWidget<Button>(close, {520, 6, 32, 28});
-  button.text = "recipe.close";
+  button.termKey = "recipe.close";
   button.onClick.BindCall(recipes, [](VantorRecipes& r) { r.HideUI(true); });
   GameObject& rows = scene.CreateObject("rows", &container);
   Panel& list = AddWidget<Panel>(rows, {10, 44, 540, panel.rect.height - 54});
