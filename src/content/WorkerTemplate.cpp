@@ -54,7 +54,7 @@ float Positive(const DataNode& node) {
 
 WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::string& dataDir) {
   DataNode root = LoadJsonFile(files, dataDir, "templates/worker.json");
-  root.AllowOnly({"health", "energy", "walk", "touch", "body", "nameLabel", "styles", "parts"});
+  root.AllowOnly({"health", "energy", "walk", "touch", "body", "nameLabel", "styles", "parts", "visuals"});
   WorkerTemplateData data;
   data.health = root["health"].IntAtLeast(1);
   data.energy = root["energy"].IntAtLeast(1);
@@ -91,6 +91,7 @@ WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::st
     data.parts[i].offset = ParseVec3(part["offset"], false);
     data.parts[i].size = ParseVec3(part["size"], true);
   }
+  data.visuals = ParseOptionalPartVisuals(root);
   return data;
 }
 
@@ -139,6 +140,7 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
     part.SetActive(false);
     self.*kPartFields[i].field = &part;
   }
+  ApplyPartVisuals(worker, data.visuals);
   return worker;
 }
 

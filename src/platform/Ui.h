@@ -123,6 +123,8 @@ class UiSystem {
   // knows better (its own windows) can say so with overridePointerOver.
   bool IsPointerOverUi(Vec2 point) const;
   std::optional<bool> overridePointerOver;
+  // Every live widget, in the order they joined (the front end picks out what it draws).
+  const std::vector<Widget*>& widgets() const { return widgets_; }
 
  private:
   std::vector<Widget*> widgets_;
