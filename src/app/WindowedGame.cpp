@@ -12,12 +12,14 @@
 
 #include "app/ColonySummary.h"
 #include "core/VantorManager.h"
+#include "desktop/DesktopDevice.h"
 #include "desktop/GameWindow.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/InputFeed.h"
 #include "desktop/InputScript.h"
 #include "desktop/RenderPrep.h"
 #include "desktop/Screenshot.h"
+#include "desktop/SdlAudioDevice.h"
 #include "desktop/WorldLabels.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
@@ -38,11 +40,8 @@ void SaveColony(ColonyRunner& runner) {
   if (VantorManager* manager = VantorManager::current.get()) manager->SaveGameData();
 }
 
-// The camera's rectangle in fractions of the screen, y from the top.
-Rect ViewportFractions(const Camera&) {
-  // MERGE POINT (f3-camera): return camera.viewportRect once the letterbox lands.
-  return {0, 0, 1, 1};
-}
+// The camera's rectangle in fractions of the screen, y from the top (the letterbox keeps it 16:9).
+Rect ViewportFractions(const Camera& camera) { return camera.viewportRect; }
 
 }  // namespace
 
@@ -76,6 +75,17 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     std::fprintf(stderr, "vantor: %s (vantor --headless runs the colony without a window)\n", e.what());
     return 1;
   }
+
+  // The player's own folder, identifier and sound. A scripted run keeps the headless device, so that
+  // it never touches the player's folder.
+  std::unique_ptr<DesktopDevice> device;
+  if (!script) {
+    device = std::make_unique<DesktopDevice>(options.saveDir);
+    if (!device->problem().empty()) std::fprintf(stderr, "vantor: %s\n", device->problem().c_str());
+    options.device = device.get();
+  }
+  SdlAudioDevice audio;
+  options.audio = &audio;
 
   ColonyRunner runner(options);
   if (!runner.error().empty()) {
@@ -137,7 +147,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
       std::fprintf(stderr, "vantor: %s\n", runner.error().c_str());
       return 1;
     }
-    if (runner.platform().headlessDevice.quitRequested) running = false;
+    if (runner.platform().headlessDevice.quitRequested || (device && device->QuitRequested())) running = false;
 
     renderer->ClearScreen(platform.screen.width, platform.screen.height);
     if (Camera* eye = runner.scene().mainCamera()) {

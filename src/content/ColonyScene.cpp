@@ -21,6 +21,8 @@
 #include "progression/VantorClassTask.h"
 #include "ui/VantorSettings.h"
 #include "world/CameraController.h"
+#include "world/CameraResolution.h"
+#include "world/VantorTargetFollow.h"
 
 namespace vantor {
 namespace {
@@ -89,6 +91,32 @@ void BuildSettings(Scene& scene, const GameContent& content, ColonyScene& out) {
   out.settings = &holder;
 }
 
+// The camera rig with its screen camera, its 16:9 frame and the touch marker it may drift after.
+void BuildCamera(Scene& scene, const GameContent& content, ColonyScene& out) {
+  const CameraRigData& data = content.camera;
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>();
+  if (data.letterbox) camera.AddComponent<CameraResolution>();
+  auto& rig = camera.AddComponent<CameraController>();
+  rig.moveSpeed = content.moveSpeedStart;
+  rig.min = data.min;
+  rig.max = data.max;
+  rig.addX = data.addX;
+  rig.addZ = data.addZ;
+  rig.smoothTime = data.smoothTime;
+  rig.wheelStep = data.wheelStep;
+  rig.pinchPerPixel = data.pinchPerPixel;
+  rig.dragThreshold = data.dragThreshold;
+  camera.SetLocalPosition(data.start);
+  camera.SetLocalRotation(Quat::Euler(data.pitch, data.heading, 0));
+  out.camera = &camera;
+
+  GameObject& marker = scene.CreateObject("touch marker");
+  marker.AddComponent<VantorTargetFollow>().activeTouch = data.touchMarker;
+  marker.SetLocalPosition({data.start.x, 0, data.start.z});
+}
+
 }  // namespace
 
 ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
@@ -125,13 +153,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     BuildToasts(scene, content, out);
     BuildSettings(scene, content, out);
 
-    GameObject& camera = scene.CreateObject("Main Camera");
-    camera.SetTag("MainCamera");
-    camera.AddComponent<Camera>();
-    camera.AddComponent<CameraController>().moveSpeed = content.moveSpeedStart;
-    camera.SetLocalPosition({200, 40, 160});
-    camera.SetLocalRotation(Quat::Euler(50, 0, 0));
-    out.camera = &camera;
+    BuildCamera(scene, content, out);
 
     GameObject& ground = scene.CreateObject("Ground");
     ground.SetTag("Ground");

@@ -117,7 +117,7 @@ void LoadPlaceables(Platform& platform, const std::string& dir, const std::strin
 
 void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   DataNode root = LoadJsonFile(*platform.files, dir, "colony.json");
-  root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music", "moveSpeed", "loadingScreen"});
+  root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music", "moveSpeed", "camera", "loadingScreen"});
   out.bonusMaxStorage = root["bonusMaxStorage"].IntAtLeast(0);
   out.toastSeconds = root["toastSeconds"].IntAtLeast(1);
   DataNode markers = root["markers"];
@@ -135,6 +135,7 @@ void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   out.moveSpeedStart = speed["start"].Float();
   if (out.moveSpeedStart < 0 || out.moveSpeedStart > static_cast<float>(out.moveSpeedMax))
     speed["start"].Fail("a speed from 0 to max");
+  out.camera = ParseCameraRig(root["camera"]);
   DataNode loading = root["loadingScreen"];
   loading.AllowOnly({"seconds", "dialog"});
   out.loadingSeconds = loading["seconds"].Float();

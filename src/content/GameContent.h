@@ -9,6 +9,7 @@
 
 #include "content/ExtensionTemplateData.h"
 #include "content/BuildingTemplates.h"
+#include "content/CameraRigData.h"
 #include "content/ColonyMap.h"
 #include "content/NameList.h"
 #include "content/WorkerTemplate.h"
@@ -40,6 +41,7 @@ struct GameContent {
   float moveSpeedStart = 20;     // the slider's value in a fresh colony
   float loadingSeconds = 5;      // the loading screen waits this long before loading the colony
   bool loadingDialog = false;    // the loading screen asks the player first (without holding the load)
+  CameraRigData camera;                     // the camera rig
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
   ColonyMap map;                           // map.json
 };

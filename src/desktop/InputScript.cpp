@@ -265,7 +265,8 @@ bool InputScript::Run(Step& s, ScriptContext& c) {
       if (!Resolve(s.a, c, p, s.where)) return false;
       Camera* camera = c.scene ? c.scene->mainCamera() : nullptr;
       std::optional<RaycastHit> hit;
-      if (camera) hit = c.scene->physics().Raycast(camera->ScreenPointToRay(p), camera->farClip);
+      // As a press does: nothing is hit through a letterbox bar.
+      if (camera && camera->InViewport(p)) hit = c.scene->physics().Raycast(camera->ScreenPointToRay(p), camera->farClip);
       hits_[s.text] = hit ? nlohmann::ordered_json(hit->collider->gameObject().name()) : nlohmann::ordered_json();
       return true;
     }

@@ -258,7 +258,8 @@ void Scene::RunFixedStep() {
 void Scene::DeliverPointer() {
   if (!platform_.input.GetMouseButtonDown(0)) return;
   Camera* camera = mainCamera();
-  if (!camera) return;
+  // A press in a letterbox bar lands on nothing.
+  if (!camera || !camera->InViewport(platform_.input.pointerPosition)) return;
   auto hit = physics_->Raycast(camera->ScreenPointToRay(platform_.input.pointerPosition), camera->farClip);
   if (!hit) return;
   GameObject& target = hit->collider->gameObject();

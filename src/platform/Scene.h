@@ -6,7 +6,8 @@
 //      most maxFixedStepsPerFrame): every started component's FixedUpdate, then the trigger
 //      contacts of that step (begin, stay, end);
 //   2. pointer input: a primary press this frame is delivered as OnPointerDown to the object whose
-//      collider is under the pointer, seen from the main camera;
+//      collider is under the pointer, seen from the main camera (a press outside its viewport
+//      reaches nothing);
 //   3. Start of components created since the last frame;
 //   4. Update of every started component, in scene order (creation order); then the walkers move;
 //   5. timed routines whose wait is over;
