@@ -247,9 +247,6 @@ class UiSystem {
   // The same, ignoring overridePointerOver; point in dp.
   bool AnyWidgetUnder(Vec2 pointDp) const;
   std::optional<bool> overridePointerOver;
-  // Every live widget, in the order they joined (the front end picks out what it draws).
-  const std::vector<Widget*>& widgets() const { return widgets_; }
-
   // px per dp = dpiScale × playerScale; both must be > 0 (others are ignored).
   void SetScale(float dpiScale, float playerScale);
   float scale() const { return dpiScale_ * playerScale_; }
