@@ -20,6 +20,7 @@
 #include "desktop/RenderPrep.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SdlAudioDevice.h"
+#include "desktop/WidgetBridge.h"
 #include "desktop/WorldLabels.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
@@ -68,9 +69,12 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
 
   std::unique_ptr<GameWindow> window;
   std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<WidgetBridge> bridge;
   try {
     window = std::make_unique<GameWindow>(wo);
     renderer = std::make_unique<GlRenderer>();
+    bridge = std::make_unique<WidgetBridge>();
+    if (!bridge->fontProblem().empty()) std::fprintf(stderr, "vantor: %s\n", bridge->fontProblem().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vantor: %s (vantor --headless runs the colony without a window)\n", e.what());
     return 1;
@@ -127,12 +131,11 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     feed.EndFrame(input);
 
     window->BeginFrame();
-    // MERGE POINT (f2-widgets): draw the retained widget tree here and take its pointer report.
-    const bool overInterface = window->ImGuiWantsPointer();
-    if (overInterface)
-      runner.scene().ui().overridePointerOver = true;
-    else
-      runner.scene().ui().overridePointerOver.reset();
+    // The interface is drawn from the widgets as the last frame left them; a press on it never
+    // reaches the world.
+    bridge->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), 1);
+    bridge->Draw(runner.scene());
+    runner.scene().ui().overridePointerOver = bridge->PointerOverInterface();
 
     const auto now = Clock::now();
     const float elapsed = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
@@ -154,7 +157,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
       const Rect vp = ViewportPixels(ViewportFractions(*eye), platform.screen.width, platform.screen.height);
       PrepareFrame(runner.scene(), *eye, vp, frame);
       renderer->Draw(frame, platform.screen.height);
-      DrawWorldLabels(frame, window->scaleX(), window->scaleY());
+      DrawWorldLabels(frame, runner.scene().ui().scale(), window->scaleX(), window->scaleY());
     }
     std::optional<std::string> shot = script ? script->TakeScreenshotRequest() : std::nullopt;
     window->EndFrame([&] {

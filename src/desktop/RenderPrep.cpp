@@ -152,13 +152,13 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
   for (const Widget* w : scene.ui().widgets()) {
     if (!w->IsActiveAndEnabled()) continue;
     const Label* label = ComponentCast<Label>(const_cast<Widget*>(w));
-    if (!label || label->text.empty() || HasWidgetAbove(label->gameObject())) continue;
+    if (!label || (label->text.empty() && label->termKey.empty()) || HasWidgetAbove(label->gameObject())) continue;
     WorldLabel l;
     if (!ProjectPoint(v, label->gameObject().Position(), l.screen, &l.depth)) continue;
     if (!viewport.Contains(l.screen)) continue;
     l.fontSize = label->fontSize;
     l.color = label->color;
-    l.text = &label->text;
+    l.text = label->termKey.empty() ? label->text : scene.platform().localization.GetTranslation(label->termKey, true);
     out.labels.push_back(l);
   }
   std::sort(out.labels.begin(), out.labels.end(),

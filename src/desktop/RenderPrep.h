@@ -33,14 +33,13 @@ struct RenderBatch {
   std::vector<RenderInstance> instances;
 };
 
-// A name floating over an object, facing the camera. The text is the label's own, read while the
-// frame is drawn (the scene does not change in between).
+// A name floating over an object, facing the camera: the label's text, or its term's translation.
 struct WorldLabel {
   Vec2 screen;  // pixels from the top-left corner of the window
   float depth = 0;  // metres in front of the camera; nearer labels are drawn last
-  float fontSize = 16;
+  float fontSize = 16;  // dp
   Color color;
-  const std::string* text = nullptr;
+  std::string text;
 };
 
 struct RenderView {

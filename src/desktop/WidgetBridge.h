@@ -56,24 +56,32 @@ class WidgetBridge {
   const std::string& fontProblem() const { return fontProblem_; }
 
  private:
-  struct Fonts;
-  void DrawObject(GameObject& object, ImDrawList& draw, const Localization& localization, Rect clip);
-  void DrawWidget(Widget& widget, ImDrawList& draw, const Localization& localization, Rect clip);
+  // One widget to draw, with the clip (dp) of the scrolling lists it lies in.
+  struct Entry {
+    Widget* widget;
+    Rect clip;
+  };
+  void Collect(GameObject& object, Rect clip);
   void HandlePointer(Scene& scene);
+  void DrawEntry(const Entry& entry, ImDrawList& draw, const Localization& localization);
+  void DrawText(ImDrawList& draw, const std::string& text, float sizeDp, Rect box, float alignX, Color color,
+                bool wrap);
   ImFont* FontFor(float pixels) const;
   bool OverImGuiWindow(Vec2 pointPixels) const;
+  Rect Px(Rect dp) const;
 
   float dpiScale_ = 1, playerScale_ = 1;
-  std::vector<ImFont*> fonts_;  // the same face at rising pixel sizes
-  std::vector<float> fontPixels_;
+  float pixelScale_ = 1;             // of the scene being drawn
+  std::vector<ImFont*> fonts_;       // the same face at rising pixel sizes
   std::string fontProblem_;
-  std::vector<Rect> hitRects_;  // px, as last drawn
+  std::vector<Entry> entries_;       // this frame's walk, in drawing order
+  std::vector<Rect> hitRects_;       // px, the pointer-catching rects as last drawn
   Ref<Button> held_;
+  Ref<Button> hovered_;
   Ref<Slider> dragged_;
   Ref<ListContainer> scrolled_;
-  Vec2 dragFrom_;
-  float scrollFrom_ = 0;
-  float pixelScale_ = 1;  // of the scene being drawn
+  Vec2 pressedAt_;                   // px
+  float scrollFrom_ = 0;             // dp
 };
 
 }  // namespace vantor

@@ -4,13 +4,13 @@
 
 namespace vantor {
 
-void DrawWorldLabels(const RenderFrame& frame, float scaleX, float scaleY) {
+void DrawWorldLabels(const RenderFrame& frame, float pixelsPerDp, float scaleX, float scaleY) {
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   ImFont* font = ImGui::GetFont();
   for (const WorldLabel& l : frame.labels) {
-    const char* begin = l.text->data();
-    const char* end = begin + l.text->size();
-    const float size = l.fontSize / scaleY;
+    const char* begin = l.text.data();
+    const char* end = begin + l.text.size();
+    const float size = l.fontSize * pixelsPerDp / scaleY;
     const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, begin, end);
     // Centred on the object's place, a little shadow for reading it over bright ground.
     const ImVec2 at(l.screen.x / scaleX - extent.x * 0.5f, l.screen.y / scaleY - extent.y * 0.5f);

@@ -6,7 +6,8 @@
 
 namespace vantor {
 
-// `scaleX`, `scaleY`: drawable pixels per window coordinate (ImGui draws in window coordinates).
-void DrawWorldLabels(const RenderFrame& frame, float scaleX, float scaleY);
+// `pixelsPerDp`: the interface's scale (label sizes are in dp). `scaleX`, `scaleY`: drawable pixels
+// per window coordinate (ImGui draws in window coordinates).
+void DrawWorldLabels(const RenderFrame& frame, float pixelsPerDp, float scaleX, float scaleY);
 
 }  // namespace vantor

@@ -96,11 +96,12 @@ void Button::PointerLeave() {
 void Button::PointerEnter() { hovered_ = true; }
 
 void Button::OnDisable() {
-  if (!pressed_) return;
+  if (pressed_) {
+    PointerLeave();
+    pressed_ = false;
+    onRelease.Invoke();
+  }
   hovered_ = false;
-  PointerLeave();
-  pressed_ = false;
-  onRelease.Invoke();
 }
 
 std::string Button::Caption(const Localization& localization) const {

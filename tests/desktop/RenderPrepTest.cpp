@@ -204,14 +204,21 @@ TEST_F(RenderPrepTest, WorldLabelsFloatOverTheirObjectsAndPanelsKeepTheirOwn) {
   panel.AddComponent<Panel>();
   scene.CreateObject("caption", &panel).AddComponent<Label>().text = "coordinatecenter.title";
   scene.CreateObject("empty").AddComponent<Label>();
+  platform.localization.SetLanguages({"English (United States)", "Indonesian"});
+  platform.localization.SetTerm("marker.here", {"Here", "Di sini"});
+  platform.localization.SetCurrentLanguage("Indonesian");
+  GameObject& marker = scene.CreateObject("marker");
+  marker.SetLocalPosition({0, 0, 40});  // farther: drawn first, under the nearer name
+  marker.AddComponent<Label>().termKey = "marker.here";
 
   const RenderFrame& f = Prepare();
-  ASSERT_EQ(f.labels.size(), 1u);
-  EXPECT_EQ(*f.labels[0].text, "Ayu");
+  ASSERT_EQ(f.labels.size(), 2u);
+  EXPECT_EQ(f.labels[0].text, "Di sini");
+  EXPECT_EQ(f.labels[1].text, "Ayu");
   auto expected = camera->WorldToScreenPoint({0, 2.4f, 10});
   ASSERT_TRUE(expected);
-  EXPECT_NEAR(f.labels[0].screen.x, expected->x, 0.05f);
-  EXPECT_NEAR(f.labels[0].screen.y, expected->y, 0.05f);
+  EXPECT_NEAR(f.labels[1].screen.x, expected->x, 0.05f);
+  EXPECT_NEAR(f.labels[1].screen.y, expected->y, 0.05f);
 }
 
 TEST(Meshes, EveryShapeFitsTheUnitCubeWithUnitNormalsAndWholeTriangles) {
