@@ -46,6 +46,8 @@ std::string SavedQuietly(Save save) {
 ColonyRunner::ColonyRunner(const RunnerOptions& options)
     : platform_(std::make_unique<HeadlessPlatform>(options.seed, /*realFiles=*/true)) {
   platform_->headlessDevice.dataPath = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
+  if (options.audio) platform_->audio = options.audio;
+  if (options.device) platform_->device = options.device;
   error_ = TryLoadGameContent(*platform_, options.dataDir, content_);
   if (!error_.empty()) return;
   // The content comes from disk either way; only the data folder moves into memory.
@@ -187,6 +189,14 @@ void ColonyRunner::Step() {
   if (!scene_) return;  // a switch to a colony that could not be laid out: error() says why
   scene_->Frame(kStep);
   ++steps_;
+  SwitchScenes();
+}
+
+void ColonyRunner::Frame(float deltaTime) {
+  if (!scene_) return;
+  const uint64_t before = scene_->time().fixedStepCount;
+  scene_->Frame(deltaTime);
+  steps_ += static_cast<int64_t>(scene_->time().fixedStepCount - before);
   SwitchScenes();
 }
 

@@ -25,6 +25,10 @@ struct RunnerOptions {
   uint64_t seed = 1;    // from 0 to kLargestSeed
   double seconds = 0;   // game seconds to run, up to kLongestRun; 0 = until stopped
   bool realTime = false;
+  // The window's own sound and device, used instead of the headless ones when set (owned by the
+  // caller, who keeps them for the runner's life).
+  AudioDevice* audio = nullptr;
+  Device* device = nullptr;
 };
 
 class ColonyRunner {
@@ -43,6 +47,9 @@ class ColonyRunner {
   HeadlessPlatform& platform() { return *platform_; }
   // Advances one fixed step's worth of game time.
   void Step();
+  // Advances one frame of `deltaTime` seconds (0 for a frame in which game time stands still): the
+  // scene runs as many fixed steps as the time calls for, and the seconds count them.
+  void Frame(float deltaTime);
   // Saves the colony as the game does and copies the save to `path`; an error message or empty.
   std::string WriteSave(const std::string& path);
   // Saves the running colony into the data folder as the game's save button does, through the save

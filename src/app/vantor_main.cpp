@@ -1,5 +1,6 @@
-// The game. Until the window exists it runs the colony headless in real time and prints the
-// ledger once per game minute. Interrupted, terminated or hung up, it saves the colony and ends.
+// The game: the colony in its window. With --headless it runs without one, in real time, and
+// prints the ledger once per game minute; with --script it plays a script of input in the window.
+// Interrupted, terminated or hung up, it saves the colony and ends.
 
 #include <chrono>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "app/ColonyRunner.h"
+#include "app/WindowedGame.h"
 
 using namespace vantor;
 
@@ -14,14 +16,25 @@ int main(int argc, char** argv) {
   RunnerOptions options;
   options.realTime = true;
   options.loadingScreen = true;  // the game opens on the loading screen, which loads the colony
+  bool headless = false;
+  WindowedOptions window;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--fast") {
       options.realTime = false;
       continue;
     }
+    if (arg == "--headless") {
+      headless = true;
+      continue;
+    }
+    if (arg == "--script" && i + 1 < argc) {
+      window.script = argv[++i];
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
-      std::puts("usage: vantor [--data DIR] [--save-dir DIR] [--seed N] [--seconds N] [--fast]\n"
+      std::puts("usage: vantor [--data DIR] [--save-dir DIR] [--script FILE.json]\n"
+                "       vantor --headless [--data DIR] [--save-dir DIR] [--seed N] [--seconds N] [--fast]\n"
                 "  --seed: 0 to 4294967295; --seconds: game seconds from 0 (until stopped) to 31536000");
       return 0;
     }
@@ -33,6 +46,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!headless) return RunWindowedGame(options, window);
+
   ColonyRunner runner(options);
   if (!runner.error().empty()) {
     std::fprintf(stderr, "vantor: cannot start: %s\n", runner.error().c_str());

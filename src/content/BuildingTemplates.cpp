@@ -40,9 +40,10 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
   bool job = !served.empty();
   if (job)
     n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize",
-                 "products", "workAreaSize"});
+                 "products", "workAreaSize", "visuals"});
   else
-    n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize"});
+    n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize",
+                 "visuals"});
   BuildingTemplateNumbers k;
   k.health = n["health"].Int(1, 100000);
   k.spaceWorker = n["spaceWorker"].Int(0, 1000);
@@ -53,6 +54,7 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
   k.doorSpacing = n["doorSpacing"].Number(0, 50);
   k.doorOffset = n["doorOffset"].Number(0, 50);
   k.doorSize = Size3(n["doorSize"]);
+  k.visuals = ParseOptionalPartVisuals(n);
   if (!job) return k;
   DataNode products = n["products"];
   for (const DataNode& p : products.Items()) {
@@ -134,6 +136,7 @@ GameObject* JobBuilding(Scene& scene, const char* name, const BuildingTemplateNu
   marker.SetActive(false);  // shown from the building panel
   area.marker = Ref<GameObject>(&marker);
   building.areaWorking = Ref<Area>(&area);
+  ApplyPartVisuals(root, n.visuals);
   return &root;
 }
 
@@ -146,6 +149,7 @@ GameObject* RestArea(Scene& scene, const BuildingTemplateNumbers& n, GameObject*
     object.SetTag(VantorDoorRestArea::kOpenTag);
     building.allDoors.push_back(Ref<VantorDoorRestArea>(&object.AddComponent<VantorDoorRestArea>()));
   }
+  ApplyPartVisuals(root, n.visuals);
   return &root;
 }
 
@@ -221,6 +225,7 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   strip.rect = {0, 0, 408, 28};
   AddLabel(scene, *row, "name", {8, 4, 392, 20});
   center.itemContent = Ref<GameObject>(row);
+  ApplyPartVisuals(root, data.centerVisuals);
   return &root;
 }
 
@@ -235,12 +240,13 @@ BuildingTemplateData LoadBuildingTemplateData(const FileSystem& files, const std
   data.minprod = LoadKind(root["minprod"], kMinprodProducts, 0);
   data.waremine = LoadKind(root["waremine"], kWaremineProducts, 0);
   DataNode center = root["coordinateCenter"];
-  center.AllowOnly({"workerPrice", "footprint", "spawnPoint"});
+  center.AllowOnly({"workerPrice", "footprint", "spawnPoint", "visuals"});
   data.workerPrice = center["workerPrice"].Int(0, 1000000);
   data.centerFootprint = Size3(center["footprint"]);
   auto spawn = center["spawnPoint"].Items();
   if (spawn.size() != 2) center["spawnPoint"].Fail("[x, z], each from -100 to 100 metres");
   data.spawnPoint = {spawn[0].Number(-100, 100), spawn[1].Number(-100, 100)};
+  data.centerVisuals = ParseOptionalPartVisuals(center);
   return data;
 }
 

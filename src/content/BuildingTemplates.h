@@ -13,6 +13,7 @@
 #include "core/VantorDataBuilding.h"
 #include "platform/FileSystem.h"
 #include "platform/Math.h"
+#include "content/PartVisuals.h"
 
 namespace vantor {
 
@@ -32,6 +33,7 @@ struct BuildingTemplateNumbers {
   Vec3 doorSize{2, 2, 2};
   std::vector<TypeConsumable> products;  // job buildings only
   float workAreaSize = 0;                // job buildings only: side of the square area
+  PartVisuals visuals;                   // how its parts look in the window
 };
 
 struct BuildingTemplateData {
@@ -39,6 +41,7 @@ struct BuildingTemplateData {
   int32_t workerPrice = 5;
   Vec3 centerFootprint{12, 8, 12};
   Vec2 spawnPoint{0, 10};  // x, z relative to the center
+  PartVisuals centerVisuals;
 };
 
 // Reads templates/buildings.json; throws ContentError naming the place and what was expected.

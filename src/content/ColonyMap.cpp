@@ -27,10 +27,12 @@ ColonyMap LoadColonyMap(const FileSystem& files, const std::string& dataDir) {
   root.AllowOnly({"ground", "buildableArea", "coordinateCenter", "oreDeposits"});
   ColonyMap map;
   DataNode ground = root["ground"];
-  ground.AllowOnly({"size"});
+  ground.AllowOnly({"size", "visual"});
   map.groundSize = Pair(ground["size"], kMinGroundSide, kMaxGroundSide, "[width, depth]");
+  if (auto look = ground.Optional("visual")) map.groundVisual = ParseVisual(*look);
   DataNode area = root["buildableArea"];
-  area.AllowOnly({"center", "size"});
+  area.AllowOnly({"center", "size", "visual"});
+  if (auto look = area.Optional("visual")) map.buildableVisual = ParseVisual(*look);
   map.buildableCenter = Position(area["center"], map.groundSize);
   map.buildableSize = Pair(area["size"], 1, kMaxGroundSide, "[width, depth]");
   if (map.buildableSize.x > map.groundSize.x || map.buildableSize.y > map.groundSize.y)

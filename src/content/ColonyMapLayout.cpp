@@ -5,6 +5,7 @@
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "content/DataFile.h"
+#include "content/PartVisuals.h"
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -27,6 +28,11 @@ GameObject& BuildableArea(Scene& scene, const ColonyMap& map) {
   box.SetTrigger(true);
   box.SetSize({map.buildableSize.x, 10, map.buildableSize.y});
   box.SetCenter({0, 5, 0});
+  if (map.buildableVisual) {
+    VisualSpec look = *map.buildableVisual;
+    look.size = look.size.Scale({map.buildableSize.x, 1, map.buildableSize.y});
+    AddVisual(area, look);
+  }
   area.SetActive(false);
   return area;
 }
@@ -44,6 +50,11 @@ void LayOutColonyMap(Scene& scene, const GameContent& content, ColonyScene& colo
     if (auto* box = ground->GetComponent<BoxCollider>()) box->SetSize({map.groundSize.x, 1, map.groundSize.y});
     auto& surface = ground->AddComponent<NavSurface>();
     surface.size = {map.groundSize.x, 0, map.groundSize.y};
+    if (map.groundVisual) {
+      VisualSpec look = *map.groundVisual;
+      look.size = look.size.Scale({map.groundSize.x, 1, map.groundSize.y});
+      AddVisual(*ground, look);
+    }
   }
 
   GameObject& buildings = scene.CreateObject("Buildings");

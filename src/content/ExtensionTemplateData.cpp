@@ -31,14 +31,14 @@ SiteTemplateNumbers ParseSite(const DataNode& node, TypeExtension kind) {
   bool ore = kind == TypeExtension::None;
   if (cactus)
     node.AllowOnly({"energyConsume", "timeWorking", "timePlantWorking", "startScale", "health", "footprint",
-                    "blocksWalking", "reach", "sound"});
+                    "blocksWalking", "reach", "sound", "visuals"});
   else if (field)
     node.AllowOnly({"energyConsume", "timeWorking", "fieldTimeWorking", "health", "footprint", "blocksWalking",
-                    "reach", "sound"});
+                    "reach", "sound", "visuals"});
   else if (ore)
-    node.AllowOnly({"energyConsume", "timeWorking", "footprint", "blocksWalking", "reach", "sound"});
+    node.AllowOnly({"energyConsume", "timeWorking", "footprint", "blocksWalking", "reach", "sound", "visuals"});
   else
-    node.AllowOnly({"energyConsume", "timeWorking", "health", "footprint", "blocksWalking", "reach", "sound"});
+    node.AllowOnly({"energyConsume", "timeWorking", "health", "footprint", "blocksWalking", "reach", "sound", "visuals"});
 
   SiteTemplateNumbers n;
   n.kind = kind;
@@ -54,6 +54,7 @@ SiteTemplateNumbers ParseSite(const DataNode& node, TypeExtension kind) {
   n.blocksWalking = node["blocksWalking"].Bool();
   n.reach = node["reach"].Number(0.1f, 10);
   n.sound = node["sound"].String();
+  n.visuals = ParseOptionalPartVisuals(node);
   return n;
 }
 

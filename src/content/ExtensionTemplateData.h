@@ -9,6 +9,7 @@
 #include "core/VantorConstant.h"
 #include "platform/FileSystem.h"
 #include "platform/Math.h"
+#include "content/PartVisuals.h"
 
 namespace vantor {
 
@@ -24,6 +25,7 @@ struct SiteTemplateNumbers {
   bool blocksWalking = true;
   float reach = 1.5f;  // metres
   std::string sound;   // clip; empty = silent
+  PartVisuals visuals;  // how its parts look in the window
 };
 
 struct ExtensionTemplateData {

@@ -276,6 +276,12 @@ ExtensionTemplates BuildExtensionTemplates(Scene& scene, const GameContent& cont
   t.vineyard = &b.Vineyard(parent);
   t.oreDeposit = &b.OreDeposit(parent);
   t.effectWorking = &b.EffectWorking(parent);
+  const ExtensionTemplateData& numbers = content.extensionNumbers;
+  for (int32_t k = 1; k <= VantorConstant::kExtensionCount; ++k) {
+    auto kind = static_cast<TypeExtension>(k);
+    ApplyPartVisuals(*t.ForKind(kind), numbers.For(kind).visuals);
+  }
+  ApplyPartVisuals(*t.oreDeposit, numbers.oreDeposit.visuals);
   return t;
 }
 

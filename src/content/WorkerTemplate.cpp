@@ -48,7 +48,7 @@ Vec3 ParseVec3(const DataNode& node, float least, float most) {
 
 WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::string& dataDir) {
   DataNode root = LoadJsonFile(files, dataDir, "templates/worker.json");
-  root.AllowOnly({"health", "energy", "walk", "touch", "body", "nameLabel", "styles", "parts"});
+  root.AllowOnly({"health", "energy", "walk", "touch", "body", "nameLabel", "styles", "parts", "visuals"});
   WorkerTemplateData data;
   data.health = root["health"].Int(1, 100000);
   data.energy = root["energy"].Int(1, 100000);
@@ -85,6 +85,7 @@ WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::st
     data.parts[i].offset = ParseVec3(part["offset"], -10, 10);
     data.parts[i].size = ParseVec3(part["size"], 0.01f, 10);
   }
+  data.visuals = ParseOptionalPartVisuals(root);
   return data;
 }
 
@@ -135,6 +136,7 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
     part.SetActive(false);
     self.*kPartFields[i].field = &part;
   }
+  ApplyPartVisuals(worker, data.visuals);
   return worker;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Math.h"
+#include "content/PartVisuals.h"
 #include "platform/Scene.h"
 
 namespace vantor {
@@ -35,6 +36,7 @@ struct WorkerTemplateData {
   float labelTurnSpeed = 10;  // degrees per second
   std::vector<Color> styles;  // body colours to draw from
   std::array<WorkerPartPlace, kParts> parts{};  // in the order of the worker's part fields
+  PartVisuals visuals;  // how the body and the parts look in the window
 };
 
 // The layer of the workers' touch volumes, which does not touch itself: no rule reads a worker

@@ -9,6 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
+#include "platform/Visual.h"
 
 namespace vantor {
 
@@ -17,6 +18,7 @@ Scene::Scene(Platform& platform, SceneSettings settings)
       settings_(settings),
       physics_(std::make_unique<PhysicsWorld>(settings.triggerCellSize)),
       ui_(std::make_unique<UiSystem>()),
+      visuals_(std::make_unique<VisualRegistry>()),
       navigation_(std::make_unique<StraightLineNavigation>()) {
   time_.fixedDeltaTime = settings.fixedDeltaTime;
 }

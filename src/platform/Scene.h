@@ -33,6 +33,7 @@ namespace vantor {
 struct Platform;
 class PhysicsWorld;
 class UiSystem;
+class VisualRegistry;
 class NavigationService;
 class Camera;
 
@@ -102,6 +103,8 @@ class Scene {
 
   PhysicsWorld& physics() const { return *physics_; }
   UiSystem& ui() const { return *ui_; }
+  // What the window draws: every live object's visuals.
+  VisualRegistry& visuals() const { return *visuals_; }
   NavigationService& navigation() const { return *navigation_; }
   // True while the scene itself is being destroyed: every object goes at once, so registries
   // need not take their members out one by one.
@@ -164,6 +167,7 @@ class Scene {
 
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<VisualRegistry> visuals_;
   std::unique_ptr<NavigationService> navigation_;
   RoutineScheduler routines_;
   Ref<Camera> mainCamera_;

@@ -247,7 +247,6 @@ class UiSystem {
   // The same, ignoring overridePointerOver; point in dp.
   bool AnyWidgetUnder(Vec2 pointDp) const;
   std::optional<bool> overridePointerOver;
-
   // px per dp = dpiScale × playerScale; both must be > 0 (others are ignored).
   void SetScale(float dpiScale, float playerScale);
   float scale() const { return dpiScale_ * playerScale_; }

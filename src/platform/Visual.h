@@ -6,9 +6,11 @@
 // Headless runs keep visuals as plain data; only the front end reads them.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace vantor {
 
@@ -31,13 +33,40 @@ enum class VisualMaterial : uint8_t {
 };
 inline constexpr int kVisualMaterialCount = 4;
 
+class Image;
+
 class Visual : public ComponentOf<Visual> {
  public:
   VisualShape shape = VisualShape::Box;
   VisualMaterial material = VisualMaterial::Matte;
   Color color;
   Vec3 size{1, 1, 1};  // metres, along the object's own axes, before the object's scale
-  Vec3 offset;         // the shape's centre relative to the object, in the object's axes (metres)
+  Vec3 offset;         // the shape's centre in the object's own space (its axes and scale)
+
+  // An image on the same object (a worker's look) tints the colour: the front end multiplies the
+  // two. Found when the visual joins a live object; empty when there is none.
+  const Ref<Image>& tint() const { return tint_; }
+
+ protected:
+  void EngineAttach() override;
+  void EngineDetach() override;
+
+ private:
+  friend class VisualRegistry;
+  Ref<Image> tint_;
+  uint32_t slot_ = 0;  // place in the scene's registry
+};
+
+// The live visuals of one scene, in no particular order, so that the front end walks what it
+// draws and nothing else. Visuals of inactive objects stay listed; the walk skips them.
+class VisualRegistry {
+ public:
+  void Add(Visual& v);
+  void Remove(Visual& v);
+  const std::vector<Visual*>& visuals() const { return visuals_; }
+
+ private:
+  std::vector<Visual*> visuals_;
 };
 
 }  // namespace vantor

@@ -140,7 +140,7 @@ class StoppedGame : public ::testing::TestWithParam<StopCase> {
 // the first one) when the signal comes.
 TEST_P(StoppedGame, SavesTheColonyWithItsPlayTime) {
   disk.RemoveAll(folder, nullptr);
-  Child game({kGame, "--fast", "--save-dir", folder}, 1);
+  Child game({kGame, "--headless", "--fast", "--save-dir", folder}, 1);
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(game.ReadUntil("[00:02:00]")) << game.read();
   game.Signal(GetParam().signal);

@@ -1,0 +1,188 @@
+#include "app/WindowedGame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/ColonySummary.h"
+#include "core/VantorManager.h"
+#include "desktop/DesktopDevice.h"
+#include "desktop/GameWindow.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/InputFeed.h"
+#include "desktop/InputScript.h"
+#include "desktop/RenderPrep.h"
+#include "desktop/Screenshot.h"
+#include "desktop/SdlAudioDevice.h"
+#include "desktop/WidgetBridge.h"
+#include "desktop/WorldLabels.h"
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kLongestFrame = 0.1f;      // seconds; a stall beyond this is not made up
+constexpr float kScriptFrame = 0.02f;      // a scripted run steps one fixed step per frame
+constexpr double kIdleFrame = 1.0 / 10.0;  // seconds per frame while nobody looks
+
+// The colony as the settings' save button saves it; nothing while the loading screen runs.
+void SaveColony(ColonyRunner& runner) {
+  if (runner.sceneIndex() != ColonyRunner::kColonyScene) return;
+  if (VantorManager* manager = VantorManager::current.get()) manager->SaveGameData();
+}
+
+// The camera's rectangle in fractions of the screen, y from the top (the letterbox keeps it 16:9).
+Rect ViewportFractions(const Camera& camera) { return camera.viewportRect; }
+
+}  // namespace
+
+int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions) {
+  std::optional<InputScript> script;
+  WindowOptions wo;
+  wo.width = windowOptions.width;
+  wo.height = windowOptions.height;
+  if (!windowOptions.script.empty()) {
+    std::string error;
+    script = InputScript::Load(windowOptions.script, error);
+    if (!script) {
+      std::fprintf(stderr, "vantor: %s\n", error.c_str());
+      return 2;
+    }
+    wo.width = script->windowWidth;
+    wo.height = script->windowHeight;
+    wo.vsync = false;
+    options.seed = script->seed;
+    options.realTime = false;
+    // A scripted run neither reads the player's save nor leaves one, unless told where to.
+    if (options.saveDir.empty()) options.memoryFiles = true;
+  }
+
+  std::unique_ptr<GameWindow> window;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<WidgetBridge> bridge;
+  try {
+    window = std::make_unique<GameWindow>(wo);
+    renderer = std::make_unique<GlRenderer>();
+    bridge = std::make_unique<WidgetBridge>();
+    if (!bridge->fontProblem().empty()) std::fprintf(stderr, "vantor: %s\n", bridge->fontProblem().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vantor: %s (vantor --headless runs the colony without a window)\n", e.what());
+    return 1;
+  }
+
+  // The player's own folder, identifier and sound. A scripted run keeps the headless device, so that
+  // it never touches the player's folder.
+  std::unique_ptr<DesktopDevice> device;
+  if (!script) {
+    device = std::make_unique<DesktopDevice>(options.saveDir);
+    if (!device->problem().empty()) std::fprintf(stderr, "vantor: %s\n", device->problem().c_str());
+    options.device = device.get();
+  }
+  SdlAudioDevice audio;
+  options.audio = &audio;
+
+  ColonyRunner runner(options);
+  if (!runner.error().empty()) {
+    std::fprintf(stderr, "vantor: cannot start: %s\n", runner.error().c_str());
+    return 1;
+  }
+
+  InputFeed feed;
+  PlayControls controls;
+  RenderFrame frame;
+  Platform& platform = runner.platform();
+  Input& input = platform.input;
+  auto last = Clock::now();
+  bool running = true;
+  while (running) {
+    const auto frameStart = Clock::now();
+    feed.BeginFrame(input);
+    SDL_Event event;
+    while (window->NextEvent(event)) {
+      if (event.type == SDL_QUIT) running = false;
+      // A phone's system may end the app without another word once it is in the background.
+      if (event.type == SDL_APP_WILLENTERBACKGROUND) SaveColony(runner);
+      feed.Handle(event, input, controls, window->scaleX(), window->scaleY(), !window->ImGuiWantsKeyboard());
+    }
+    window->Measure();
+    platform.screen = {window->drawableWidth(), window->drawableHeight()};
+
+    Camera* camera = runner.scene().mainCamera();
+    const Rect viewport = camera ? ViewportPixels(ViewportFractions(*camera), platform.screen.width,
+                                                  platform.screen.height)
+                                 : Rect{0, 0, static_cast<float>(platform.screen.width),
+                                        static_cast<float>(platform.screen.height)};
+    bool scriptGoesOn = true;
+    if (script) {
+      ScriptContext context{&runner.scene(), runner.sceneIndex(), input, feed, controls, runner.seconds(),
+                            platform.screen.width, platform.screen.height, viewport};
+      scriptGoesOn = script->BeforeFrame(context);
+    }
+    feed.EndFrame(input);
+
+    window->BeginFrame();
+    // The interface is drawn from the widgets as the last frame left them; a press on it never
+    // reaches the world.
+    bridge->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), 1);
+    bridge->Draw(runner.scene());
+    runner.scene().ui().overridePointerOver = bridge->PointerOverInterface();
+
+    const auto now = Clock::now();
+    const float elapsed = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+    last = now;
+    const float dt = script ? kScriptFrame : elapsed;
+    if (controls.paused) {
+      runner.Frame(0);
+    } else {
+      for (int i = 0; i < controls.speed; ++i) runner.Frame(dt);
+    }
+    if (!runner.error().empty()) {
+      std::fprintf(stderr, "vantor: %s\n", runner.error().c_str());
+      return 1;
+    }
+    if (runner.platform().headlessDevice.quitRequested || (device && device->QuitRequested())) running = false;
+
+    renderer->ClearScreen(platform.screen.width, platform.screen.height);
+    if (Camera* eye = runner.scene().mainCamera()) {
+      const Rect vp = ViewportPixels(ViewportFractions(*eye), platform.screen.width, platform.screen.height);
+      PrepareFrame(runner.scene(), *eye, vp, frame);
+      renderer->Draw(frame, platform.screen.height);
+      DrawWorldLabels(frame, runner.scene().ui().scale(), window->scaleX(), window->scaleY());
+    }
+    std::optional<std::string> shot = script ? script->TakeScreenshotRequest() : std::nullopt;
+    window->EndFrame([&] {
+      if (shot) script->ScreenshotWritten(*shot, WriteScreenshot(*shot, platform.screen.width, platform.screen.height));
+    });
+
+    if (script && !scriptGoesOn) break;
+    // Nobody is looking: a few frames a second keep the colony going without the machine's fans.
+    if (!script && window->Idle()) {
+      const auto spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+      if (spent < kIdleFrame) std::this_thread::sleep_for(std::chrono::duration<double>(kIdleFrame - spent));
+    }
+  }
+
+  SaveColony(runner);
+  if (script) {
+    auto summary = ColonySummary(runner.scene(), options.seed, runner.seconds(), {});
+    summary["script"] = script->Report();
+    std::printf("%s\n", summary.dump(2).c_str());
+    if (!script->error().empty()) {
+      std::fprintf(stderr, "vantor: %s\n", script->error().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace vantor

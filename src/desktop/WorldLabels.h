@@ -1,0 +1,13 @@
+#pragma once
+// Names floating over world objects, drawn as text behind the interface's windows and over the
+// scene. Call between GameWindow::BeginFrame and EndFrame.
+
+#include "desktop/RenderPrep.h"
+
+namespace vantor {
+
+// `pixelsPerDp`: the interface's scale (label sizes are in dp). `scaleX`, `scaleY`: drawable pixels
+// per window coordinate (ImGui draws in window coordinates).
+void DrawWorldLabels(const RenderFrame& frame, float pixelsPerDp, float scaleX, float scaleY);
+
+}  // namespace vantor
