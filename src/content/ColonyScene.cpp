@@ -22,6 +22,7 @@
 #include "production/VantorRecipes.h"
 #include "progression/VantorClass.h"
 #include "progression/VantorClassTask.h"
+#include "ui/UIBuilding.h"
 #include "ui/VantorSettings.h"
 #include "world/CameraController.h"
 #include "world/CameraResolution.h"
@@ -72,6 +73,7 @@ void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
   label.rect = {12, 10, 376, 24};
   item.textMessage = Ref<Label>(&label);
 
+  ui.AddComponent<UIBuilding>();  // closes the building panels, which list themselves in it
   auto& service = ui.AddComponent<LumoToast>();
   service.templateItemToast = Ref<GameObject>(&toast);
   service.parentToast = Ref<GameObject>(&container);
