@@ -1,10 +1,14 @@
 // Walkers on the navigation mesh of a full-size colony: 400 x 400 m of ground with 200 buildings.
 //
 //   WalkFrame/N      one frame of N walkers on their way (those that stop get a new destination,
-//                    as workers do)
-//   RetargetFrame/N  the frame in which a tenth of the walkers were just sent somewhere else;
-//                    `extra_ms` is what it costs beyond the ordinary frame just before it (both in
-//                    thread CPU time, so that other programs on the core do not count)
+//                    as workers do); 1 and 14 walkers show that a frame costs what its walkers
+//                    cost, not what the map's size costs
+//   RetargetFrame/N  a tenth of the walkers sent somewhere else, and the frames until the last of
+//                    their paths is served; `extra_ms` is what those frames cost beyond as many
+//                    ordinary frames (thread CPU time, so that other programs on the core do not
+//                    count), `first_ms` the same for the first of them alone, `frames` and `wait_s`
+//                    how long (frames, and game seconds at 50 frames a second) the last walker
+//                    kept its old way
 //   Rescan           placing one building and the rescan that follows, with 1000 walkers about
 //   FullBuild        the whole mesh built from nothing, which a rescan avoids
 //
@@ -142,13 +146,14 @@ void WalkFrame(benchmark::State& state) {
   for (auto _ : state) colony.Frame();
   state.counters["pending"] = static_cast<double>(colony.nav->PendingPaths());
 }
-BENCHMARK(WalkFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkFrame)->Arg(1)->Arg(14)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void RetargetFrame(benchmark::State& state) {
   BenchColony& colony = ColonyWith(static_cast<int>(state.range(0)));
   const size_t n = colony.agents.size();
   size_t next = 0;
-  double ordinary = 0, retarget = 0;
+  double ordinary = 0, first = 0, serving = 0;
+  int64_t frames = 0, longest = 0;
   for (auto _ : state) {
     // The last re-targeting's paths all served, then one ordinary frame to compare with.
     for (int f = 0; f < 5000 && colony.nav->PendingPaths() > 0; ++f) colony.Frame();
@@ -162,13 +167,26 @@ void RetargetFrame(benchmark::State& state) {
       NavAgent& a = *colony.agents[next];
       a.SetDestination(colony.RandomWalkableNear(a.destination(), 30));
     }
-    colony.Frame();
     double t2 = ThreadSeconds();
+    colony.Frame();
+    double t3 = ThreadSeconds();
+    int64_t served = 1;
+    for (; served < 5000 && colony.nav->PendingPaths() > 0; ++served) colony.Frame();
+    double t4 = ThreadSeconds();
     ordinary += t1 - t0;
-    retarget += t2 - t1;
-    state.SetIterationTime(t2 - t1);
+    first += t3 - t2;
+    serving += t4 - t2;
+    frames += served;
+    longest = std::max(longest, served);
+    state.SetIterationTime(t4 - t2);
   }
-  state.counters["extra_ms"] = 1e3 * (retarget - ordinary) / static_cast<double>(state.iterations());
+  const double rounds = static_cast<double>(state.iterations());
+  const double perFrame = ordinary / rounds;
+  state.counters["extra_ms"] = 1e3 * (serving - perFrame * static_cast<double>(frames)) / rounds;
+  state.counters["first_ms"] = 1e3 * (first - ordinary) / rounds;
+  state.counters["frames"] = static_cast<double>(frames) / rounds;
+  state.counters["wait_s"] = static_cast<double>(frames) / rounds * kFrame;
+  state.counters["longest_s"] = static_cast<double>(longest) * kFrame;
 }
 BENCHMARK(RetargetFrame)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

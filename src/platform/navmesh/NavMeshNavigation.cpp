@@ -31,8 +31,8 @@ constexpr int kMaxNeighbours = 12;
 // Within this many of its own widths of its destination, a walker that finds others standing in
 // its way, or makes no headway through a crowd, has come as close as it will and stands there.
 constexpr float kCrowdWidths = 3.0f;
-// Of an overlap between a standing and a moving walker, the share the standing one gives way: a
-// walker that has arrived holds its place, and those still coming find room around it.
+// Of an overlap between a walker standing for good and another, the share the standing one gives
+// way: a walker that has arrived holds its place, and those still coming find room around it.
 constexpr float kStandingShare = 0.1f;
 constexpr float kSamePlace = 0.5f;  // metres between two destinations that are one place
 constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
@@ -79,7 +79,9 @@ NavMeshNavigation::NavMeshNavigation(Scene& scene, NavMeshSettings settings)
       mesh_(settings),
       filter_(std::make_unique<dtQueryFilter>()),
       polys_(kMaxPolys),
-      straight_((kMaxCorners + 1) * 3) {
+      straight_((kMaxCorners + 1) * 3),
+      cellStart_(1),
+      cellCount_(1) {
   query_ = dtAllocNavMeshQuery();
   for (const auto& o : scene_.objects())
     for (const auto& c : o->components())
@@ -145,7 +147,10 @@ void NavMeshNavigation::FullBuild() {
     gridW_ = std::max(1, static_cast<int>(std::ceil((mesh_.maxX() - gridMinX_) * gridInvCell_)));
     gridH_ = std::max(1, static_cast<int>(std::ceil((mesh_.maxZ() - gridMinZ_) * gridInvCell_)));
   }
-  cellStart_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_) + 1, 0);
+  const size_t cells = static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_);
+  cellStart_.assign(cells, 0);
+  cellCount_.assign(cells, 0);
+  occupied_.clear();
 
   // Every way was found on the old mesh.
   for (Walker& w : walkers_)
@@ -293,10 +298,23 @@ void NavMeshNavigation::StopWalker(Walker& w, bool reached) {
   w.mode = Mode::Idle;
   w.rest = w.pos;
   w.holdsPlace = w.hasTarget;
+  w.inCrowd = false;
   w.corners = w.next = 0;
   w.vx = w.vz = 0;
   w.clamped = !reached;
   SetVelocity(*w.agent, {});
+}
+
+void NavMeshNavigation::JoinCrowd(Walker& w) {
+  StopWalker(w, true);
+  w.holdsPlace = false;
+  w.inCrowd = true;
+  w.stuck = 0;
+}
+
+uint8_t NavMeshNavigation::PostureOf(const Walker& w) {
+  if (w.mode != Mode::Idle) return kMoving;
+  return w.inCrowd ? kInCrowd : kFirm;
 }
 
 // --- path requests
@@ -456,11 +474,13 @@ void NavMeshNavigation::BuildGrid() {
   snapVX_.resize(n);
   snapVZ_.resize(n);
   snapR_.resize(n);
-  snapStanding_.resize(n);
+  snapPosture_.resize(n);
   snapTX_.resize(n);
   snapTZ_.resize(n);
   cellItems_.resize(n);
-  std::fill(cellStart_.begin(), cellStart_.end(), 0);
+  for (uint32_t c : occupied_) cellCount_[c] = 0;
+  occupied_.clear();
+  occupied_.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     Walker& w = walkers_[i];
     if (!w.agent->IsActiveAndEnabled()) {
@@ -490,22 +510,25 @@ void NavMeshNavigation::BuildGrid() {
     snapVX_[i] = w.vx;
     snapVZ_[i] = w.vz;
     snapR_[i] = NonNegative(w.agent->radius);
-    snapStanding_[i] = w.mode == Mode::Idle;
+    snapPosture_[i] = PostureOf(w);
     snapTX_[i] = w.hasTarget ? w.target.x : std::numeric_limits<float>::max();
     snapTZ_[i] = w.hasTarget ? w.target.z : std::numeric_limits<float>::max();
     int cx = std::clamp(static_cast<int>(std::floor((w.pos.x - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
     int cz = std::clamp(static_cast<int>(std::floor((w.pos.z - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
     int cell = cz * gridW_ + cx;
     cellOf_[i] = cell;
-    ++cellStart_[static_cast<size_t>(cell) + 1];
+    if (cellCount_[static_cast<size_t>(cell)]++ == 0) occupied_.push_back(static_cast<uint32_t>(cell));
   }
-  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  uint32_t at = 0;
+  for (uint32_t c : occupied_) {
+    cellStart_[c] = at;
+    at += cellCount_[c];
+  }
   // Fill in walker order, so that every cell lists its walkers in a fixed order.
   for (size_t i = 0; i < n; ++i)
     if (cellOf_[i] >= 0) cellItems_[cellStart_[static_cast<size_t>(cellOf_[i])]++] = static_cast<uint32_t>(i);
-  // Filling moved each start to the next cell's; shift back.
-  for (size_t c = cellStart_.size() - 1; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-  cellStart_[0] = 0;
+  // Filling moved each start to its cell's end; move back.
+  for (uint32_t c : occupied_) cellStart_[c] -= cellCount_[c];
 }
 
 void NavMeshNavigation::Step(float dt) {
@@ -562,18 +585,21 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   int cx = std::clamp(static_cast<int>(std::floor((px - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
   int cz = std::clamp(static_cast<int>(std::floor((pz - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
   int seen = 0;
-  bool crowded = false;  // another walker at arm's length
-  // Cut off by one that stands at arm's length, having come to the same place (or standing nearer
-  // to it, close to the end of this walk).
-  bool cutOff = false;
-  const uint8_t standing = w.mode == Mode::Idle;
+  // The place this walker goes to is taken: one at arm's length stands there for good (it went to
+  // the same place, or stands on the spot), or stands in the crowd for that place. Walkers standing
+  // for other places do not take it, however near they stand.
+  bool taken = false;
+  bool sameAhead = false;  // one at arm's length on its way to the same place, nearer to it
+  const uint8_t posture = PostureOf(w);
   const bool lastStretch = w.mode == Mode::Walking && w.final && w.next + 1 == w.corners;
+  const bool waitsInCrowd = posture == kInCrowd && !w.queued;
   const float toEnd2 = (w.target.x - px) * (w.target.x - px) + (w.target.z - pz) * (w.target.z - pz);
   const bool nearEnd = lastStretch && toEnd2 <= (kCrowdWidths * 2 * radius) * (kCrowdWidths * 2 * radius);
   for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
     for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
       size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
-      for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1] && seen < kMaxNeighbours; ++k) {
+      const uint32_t end = cellStart_[cell] + cellCount_[cell];
+      for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
         uint32_t j = cellItems_[k];
         if (j == i) continue;
         float ox = snapX_[j] - px, oz = snapZ_[j] - pz;
@@ -582,17 +608,26 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
         ++seen;
         float d = std::sqrt(d2);
         float reach = radius + snapR_[j];
-        if (d < reach + kAvoidMargin) {
-          crowded = true;
-          if (lastStretch && snapStanding_[j]) {
-            float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
-            float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
-            cutOff = cutOff || gx * gx + gz * gz < kSamePlace * kSamePlace || (nearEnd && ex * ex + ez * ez < toEnd2);
-          }
+        const uint8_t other = snapPosture_[j];
+        const float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
+        const bool samePlace = w.hasTarget && gx * gx + gz * gz < kSamePlace * kSamePlace;
+        if (d < reach + kAvoidMargin && (lastStretch || waitsInCrowd)) {
+          const float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
+          const bool nearer = ex * ex + ez * ez < toEnd2;
+          // A crowd member keeps its place while one of the crowd stands nearer to it, so that the
+          // crowd walks on once the place is free.
+          taken = taken || (other == kFirm && (samePlace || ex * ex + ez * ez < reach * reach)) ||
+                  (other == kInCrowd && samePlace && (lastStretch || nearer));
+          sameAhead = sameAhead || (other == kMoving && samePlace && nearer);
         }
         if (d < reach) {
+          // Of an overlap, a walker that holds its ground gives way least: one standing for good
+          // always, one in a crowd to its crowd and to those coming to join it. To walkers passing
+          // on to other places a crowd gives way as walkers on their way do to each other.
           float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
-          float share = standing == snapStanding_[j] ? 0.5f : standing ? kStandingShare : 1 - kStandingShare;
+          const bool holds = posture == kFirm || (posture == kInCrowd && (other != kMoving || samePlace));
+          const bool otherHolds = other == kFirm || (other == kInCrowd && (posture != kMoving || samePlace));
+          float share = holds == otherHolds ? 0.5f : holds ? kStandingShare : 1 - kStandingShare;
           pushX -= nx * (reach - d) * share;
           pushZ -= nz * (reach - d) * share;
         }
@@ -682,11 +717,10 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
       if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
       return;
     }
-    // Near the end, walkers standing in the way, or a crowd it makes no headway through, mean it has
-    // come as close as it will: it joins the crowd, with no place of its own to go back to.
-    if (cutOff) {
-      StopWalker(w, true);
-      w.holdsPlace = false;
+    // On the last stretch, the place taken, or near the end a walker going there too that it makes
+    // no headway past, mean it has come as close as it will: it joins the crowd for that place.
+    if (lastStretch && taken) {
+      JoinCrowd(w);
       return;
     }
     // A walker that makes no headway (a crowd in the way, a corner it cannot round) looks again.
@@ -694,9 +728,8 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
       w.stuck += dt;
       if (w.stuck > kStuckSeconds && !w.queued) {
         w.stuck = 0;
-        if (nearEnd && crowded) {
-          StopWalker(w, true);
-          w.holdsPlace = false;
+        if (nearEnd && sameAhead) {
+          JoinCrowd(w);
         } else {
           Enqueue(w);
         }
@@ -714,6 +747,15 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
     // Pushed aside by passing walkers: back to where it was going.
     w.legRemaining = std::numeric_limits<float>::max();
     Enqueue(w);
+  } else if (waitsInCrowd) {
+    // A crowd member whose place is no longer taken (the one there left, or passers pushed it
+    // away from the crowd) walks on to it after a while.
+    w.stuck = taken ? 0 : w.stuck + dt;
+    if (w.stuck > kStuckSeconds) {
+      w.stuck = 0;
+      w.legRemaining = std::numeric_limits<float>::max();
+      Enqueue(w);
+    }
   }
 }
 

@@ -22,9 +22,12 @@
 //
 // Standing walkers hold their place: one walking into a standing one takes most of the overlap
 // itself, and a standing walker pushed further than its radius from where it stopped walks back.
-// A walker that finds others already standing at the place it was sent to (or, near the end of its
-// walk, standing between it and that place) stops beside them, one of the crowd; it has not
-// arrived (HasArrived) but no longer walks. A walker standing where a footprint is placed steps out
+// A walker that finds the place it was sent to taken (one stands there for good, having gone to the
+// same place or standing on the spot, or a crowd for that place stands between) stops beside them,
+// one of the crowd; it has not arrived (HasArrived) but no longer walks. Walkers standing for other
+// places never stop it, a crowd gives way to walkers passing to other places as walkers on their
+// way do, and a crowd member whose place is no longer taken walks on to it after a while (about
+// 1.5 s). A walker standing where a footprint is placed steps out
 // to the nearest open ground at the Rescan. Sending a standing walker to the same place again costs
 // nothing. A speed or radius that is not a finite number of at least 0 counts as 0; a destination
 // that is not a finite point is standing still.
@@ -97,6 +100,7 @@ class NavMeshNavigation : public NavigationService {
     Vec3 target;
     Vec3 rest;            // where it last came to a stop
     bool holdsPlace = false;  // walks back to `rest`'s destination when pushed away from `rest`
+    bool inCrowd = false;     // stands beside others at the place it goes to (it has not arrived)
     Mode mode = Mode::Idle;
     bool hasTarget = false;
     bool queued = false;    // waiting in the queue or being searched
@@ -126,6 +130,10 @@ class NavMeshNavigation : public NavigationService {
   bool BeginSearch(Walker& w);
   void FinishSearch(Walker& w, uint32_t status);
   void StopWalker(Walker& w, bool reached);
+  void JoinCrowd(Walker& w);
+  // How a walker stands among the others this frame.
+  static constexpr uint8_t kMoving = 0, kFirm = 1, kInCrowd = 2;
+  static uint8_t PostureOf(const Walker& w);
   void BuildGrid();
   void StepWalker(uint32_t i, float dt);
   void ReachedLastCorner(Walker& w);
@@ -155,15 +163,18 @@ class NavMeshNavigation : public NavigationService {
   std::vector<uint32_t> polys_;
   std::vector<float> straight_;
 
-  // Neighbour grid, rebuilt each frame from the walkers' positions at the frame's start.
+  // Neighbour grid, rebuilt each frame from the walkers' positions at the frame's start. Only the
+  // cells that hold walkers are touched, so a frame costs what its walkers cost, whatever the map.
   float gridMinX_ = 0, gridMinZ_ = 0, gridInvCell_ = 1;
   int gridW_ = 1, gridH_ = 1;
-  std::vector<uint32_t> cellStart_;
+  std::vector<uint32_t> cellStart_;  // per cell: its first entry in cellItems_ (while it holds any)
+  std::vector<uint32_t> cellCount_;  // per cell: walkers in it; 0 for every cell not in occupied_
+  std::vector<uint32_t> occupied_;   // the cells holding walkers, in the order they were first filled
   std::vector<uint32_t> cellItems_;
   std::vector<int32_t> cellOf_;
   std::vector<float> snapX_, snapZ_, snapVX_, snapVZ_, snapR_;
   std::vector<float> snapTX_, snapTZ_;  // destinations
-  std::vector<uint8_t> snapStanding_;
+  std::vector<uint8_t> snapPosture_;
 };
 
 }  // namespace vantor
