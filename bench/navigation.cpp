@@ -146,7 +146,7 @@ void WalkFrame(benchmark::State& state) {
   for (auto _ : state) colony.Frame();
   state.counters["pending"] = static_cast<double>(colony.nav->PendingPaths());
 }
-BENCHMARK(WalkFrame)->Arg(1)->Arg(14)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkFrame)->Arg(1)->Arg(14)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void RetargetFrame(benchmark::State& state) {
   BenchColony& colony = ColonyWith(static_cast<int>(state.range(0)));

@@ -55,8 +55,8 @@ class Colony {
     return a;
   }
 
-  NavMeshNavigation& UseMesh() {
-    auto n = std::make_unique<NavMeshNavigation>(scene);
+  NavMeshNavigation& UseMesh(const NavMeshSettings& settings = {}) {
+    auto n = std::make_unique<NavMeshNavigation>(scene, settings);
     nav = n.get();
     scene.SetNavigation(std::move(n));
     return *nav;
@@ -411,6 +411,27 @@ TEST(Navigation, ManyNewDestinationsAreServedOverFramesWhileWalkersWalkOn) {
   });
   EXPECT_GT(frames, 1);
   for (NavAgent* w : walkers) EXPECT_TRUE(nav.IsWalking(*w) || w->HasArrived());
+}
+
+// A small budget per frame alone would keep a burst of requests waiting for many frames: the
+// frames search more, so that the last of them waits no longer than the setting says.
+TEST(Navigation, BurstOfRequestsIsServedWithinTheLongestWait) {
+  Colony colony;
+  for (int i = 0; i < 4; ++i) colony.Place({{-15.0f + 10.0f * static_cast<float>(i), 0, 0}, {6, 3, 4}});
+  NavMeshSettings settings;
+  settings.pathBudgetPerFrame = 60;
+  settings.pathWaitSeconds = 0.1f;
+  NavMeshNavigation& nav = colony.UseMesh(settings);
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 100; ++i) {
+    walkers.push_back(&colony.Walker({-25.0f + static_cast<float>(i % 10) * 5.0f, 0, -25.0f + static_cast<float>(i / 10)}));
+    walkers.back()->SetDestination({0, 0, 20});
+  }
+  ASSERT_EQ(nav.PendingPaths(), 100u);
+  int frames = colony.RunUntil([&] { return nav.PendingPaths() == 0; }, 500);
+  ASSERT_GT(frames, 1) << "served at once: the budget does not show";
+  EXPECT_LE(static_cast<float>(frames) * kFrame, settings.pathWaitSeconds + 2 * kFrame);
+  for (NavAgent* w : walkers) EXPECT_TRUE(nav.IsWalking(*w));
 }
 
 // Walker numbers come from templates; bad ones leave that walker standing and nobody else hurt.

@@ -254,6 +254,7 @@ void NavMeshNavigation::RemoveAgent(NavAgent& agent) {
   uint32_t i = IndexOf(agent);
   if (i >= walkers_.size()) return;
   if (walkers_[i].queued) {
+    --queuedCount_;
     for (size_t q = queueHead_; q < queue_.size(); ++q)
       if (queue_[q] == &agent) queue_[q] = nullptr;
     if (searchAgent_ == &agent) {
@@ -322,6 +323,8 @@ uint8_t NavMeshNavigation::PostureOf(const Walker& w) {
 void NavMeshNavigation::Enqueue(Walker& w) {
   if (w.queued) return;
   w.queued = true;
+  w.queuedAt = clock_;
+  ++queuedCount_;
   if (w.mode == Mode::Idle) w.mode = Mode::Waiting;
   // Served requests are dropped once they are half the queue, so that a queue that never runs dry
   // does not grow without end.
@@ -342,23 +345,44 @@ NavAgent* NavMeshNavigation::PopQueue() {
   return nullptr;
 }
 
-size_t NavMeshNavigation::PendingPaths() const {
-  size_t n = searchAgent_ ? 1 : 0;
-  for (size_t q = queueHead_; q < queue_.size(); ++q) n += queue_[q] != nullptr;
-  return n;
+size_t NavMeshNavigation::PendingPaths() const { return queuedCount_; }
+
+int NavMeshNavigation::FrameBudget(float dt) {
+  const int base = settings_.pathBudgetPerFrame;
+  if (queuedCount_ == 0 || !(dt > 0 && std::isfinite(dt))) return base;
+  // The oldest request is the one being searched, else the queue's first.
+  NavAgent* oldest = searchAgent_;
+  while (!oldest && queueHead_ < queue_.size()) {
+    oldest = queue_[queueHead_];
+    if (!oldest) ++queueHead_;
+  }
+  if (!oldest) return base;
+  const double waited = clock_ - walkers_[IndexOf(*oldest)].queuedAt;
+  // Frames left until the oldest has waited its longest; the queue's work spread over them.
+  const double framesLeft = std::max(1.0, (static_cast<double>(settings_.pathWaitSeconds) - waited) / dt);
+  const double work = static_cast<double>(queuedCount_) * static_cast<double>(requestCost_) / framesLeft;
+  return static_cast<int>(std::clamp(work, static_cast<double>(base), 1e9));
 }
 
-void NavMeshNavigation::ServePaths() {
+void NavMeshNavigation::FinishedRequest() {
+  --queuedCount_;
+  requestCost_ += (static_cast<float>(requestSpent_) - requestCost_) * 0.125f;
+  requestSpent_ = 0;
+}
+
+void NavMeshNavigation::ServePaths(float dt) {
   if (!mesh_.built()) return;
-  int left = settings_.pathBudgetPerFrame;
+  int left = FrameBudget(dt);
   while (left > 0) {
     if (!searchActive_) {
       if (!searchAgent_) searchAgent_ = PopQueue();
       if (!searchAgent_) return;
       left -= kRequestCost;
+      requestSpent_ += kRequestCost;
       Walker& w = walkers_[IndexOf(*searchAgent_)];
       if (!BeginSearch(w)) {
         w.queued = false;
+        FinishedRequest();
         searchAgent_ = nullptr;
         continue;
       }
@@ -367,11 +391,13 @@ void NavMeshNavigation::ServePaths() {
     int done = 0;
     dtStatus st = query_->updateSlicedFindPath(left, &done);
     left -= std::max(done, 1);
+    requestSpent_ += std::max(done, 1);
     if (dtStatusInProgress(st)) return;
     Walker& w = walkers_[IndexOf(*searchAgent_)];
     searchActive_ = false;
     searchAgent_ = nullptr;
     w.queued = false;
+    FinishedRequest();
     if (FlatDistance(w.target, searchTarget_) > 0.01f) {
       Enqueue(w);  // the destination changed while its path was searched
       continue;
@@ -534,8 +560,9 @@ void NavMeshNavigation::BuildGrid() {
 void NavMeshNavigation::Step(float dt) {
   if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
   if (meshDirty_) ApplyMeshChanges();
-  ServePaths();
+  ServePaths(dt);
   if (!(dt > 0 && std::isfinite(dt)) || walkers_.empty()) return;
+  clock_ += dt;
   BuildGrid();
   for (uint32_t i = 0; i < walkers_.size(); ++i)
     if (cellOf_[i] >= 0) StepWalker(i, dt);

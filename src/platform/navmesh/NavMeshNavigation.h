@@ -8,9 +8,10 @@
 // blocking on the next frame. Changing the ground rebuilds the whole mesh at the next Rescan.
 //
 // Each frame (Step):
-//   - path requests are served first come first served, with at most
-//     settings.pathBudgetPerFrame polygons searched; a walker keeps its old way until its new path
-//     arrives, and a way longer than one search walks in legs;
+//   - path requests are served first come first served, with settings.pathBudgetPerFrame
+//     polygons searched, or more when a burst of requests would otherwise wait longer than
+//     settings.pathWaitSeconds; a walker keeps its old way until its new path arrives, and a way
+//     longer than one search walks in legs;
 //   - every walker follows the corners of its path at its speed, steers around walkers within
 //     settings.neighbourRange and is pushed out of any it overlaps, and never leaves the mesh to do
 //     so; its object's position and heading follow.
@@ -104,6 +105,7 @@ class NavMeshNavigation : public NavigationService {
     Mode mode = Mode::Idle;
     bool hasTarget = false;
     bool queued = false;    // waiting in the queue or being searched
+    double queuedAt = 0;    // the service's clock when it last asked for a path
     bool final = true;      // the last corner ends the walk (else another leg follows)
     bool clamped = false;   // the walk ends short of the target
     bool approach = false;  // walk on into `touch` after the last corner
@@ -126,7 +128,11 @@ class NavMeshNavigation : public NavigationService {
   void ApplyMeshChanges();
   void Enqueue(Walker& w);
   NavAgent* PopQueue();
-  void ServePaths();
+  void ServePaths(float dt);
+  // Polygons this frame may search: the setting, or more when the queue would otherwise keep its
+  // oldest request waiting longer than settings.pathWaitSeconds.
+  int FrameBudget(float dt);
+  void FinishedRequest();
   bool BeginSearch(Walker& w);
   void FinishSearch(Walker& w, uint32_t status);
   void StopWalker(Walker& w, bool reached);
@@ -157,6 +163,10 @@ class NavMeshNavigation : public NavigationService {
   size_t queueHead_ = 0;
   NavAgent* searchAgent_ = nullptr;
   bool searchActive_ = false;
+  size_t queuedCount_ = 0;     // walkers waiting for a path or being searched
+  double clock_ = 0;           // seconds stepped
+  float requestCost_ = 160;    // polygons a request costs, on the average of the latest ones
+  int requestSpent_ = 0;       // polygons spent on the request being served
   Vec3 searchTarget_;
   float searchStart_[3], searchEnd_[3];
   uint32_t searchEndRef_ = 0;
