@@ -11,9 +11,21 @@
 //                    kept its old way
 //   Rescan           placing one building and the rescan that follows, with 1000 walkers about
 //   FullBuild        the whole mesh built from nothing, which a rescan avoids
+//   Crowd            1,000 walkers kept in a 100 x 100 m part of the map, each sent elsewhere in it
+//                    when it stops, over 1,000 frames: the time per frame, `overlaps` (pairs of
+//                    walkers closer than their two radii, per frame), `closest_m` (the nearest any
+//                    walker's centre came to a footprint) and `under_0.3` (the share of walker
+//                    frames nearer than 0.3 m to one)
+//   DetourCrowd*     the same crowd, and the open map's 1,000 walkers, moved by stock DetourCrowd
+//                    on the same mesh, for comparison: flags 0 (straight along the corridor),
+//                    separation alone, and everything (anticipated turns, obstacle avoidance,
+//                    separation, path optimisation)
 //
 // Run on one core: taskset -c 0 build/bench/vantor_bench_navigation
 
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -38,6 +50,9 @@ namespace {
 constexpr float kFrame = 0.02f;
 constexpr float kHalfMap = 200.0f;
 constexpr int kBuildings = 200;
+constexpr float kCrowdHalf = 50.0f;  // the crowded part of the map: [-50, 50] along each axis
+constexpr int kCrowdWalkers = 1000;
+constexpr int kCrowdFrames = 1000;
 
 struct Spot {
   Vec3 at;
@@ -47,7 +62,8 @@ struct Spot {
 
 class BenchColony {
  public:
-  explicit BenchColony(int walkers) {
+  // Walkers start and go within `part` metres of the map's middle along each axis.
+  explicit BenchColony(int walkers, float part = kHalfMap) : part_(part) {
     scene.CreateObject("ground").AddComponent<NavSurface>().size = {2 * kHalfMap, 0, 2 * kHalfMap};
     for (int placed = 0; placed < kBuildings;) {
       Spot s = RandomSpot();
@@ -55,7 +71,9 @@ class BenchColony {
       GameObject& o = scene.CreateObject("building");
       o.SetPosition(s.at);
       o.SetRotation(Quat::Yaw(s.yaw));
-      o.AddComponent<NavObstacle>().size = s.size;
+      auto& ob = o.AddComponent<NavObstacle>();
+      ob.size = s.size;
+      footprints.push_back(ob.WorldBox());
       spots_.push_back(s);
       ++placed;
     }
@@ -80,7 +98,7 @@ class BenchColony {
     scene.Frame(kFrame);
   }
 
-  Vec3 RandomWalkable() { return RandomWalkableNear({}, kHalfMap); }
+  Vec3 RandomWalkable() { return RandomWalkableNear({}, part_); }
 
   // Within `within` metres of `around` along each axis, on the map.
   Vec3 RandomWalkableNear(Vec3 around, float within) {
@@ -105,8 +123,10 @@ class BenchColony {
   NavMeshNavigation* nav = nullptr;
   Random random{20240611};
   std::vector<NavAgent*> agents;
+  std::vector<NavBox> footprints;
 
  private:
+  float part_;
   Spot RandomSpot() {
     Spot s;
     s.at = {random.Range(-kHalfMap + 15, kHalfMap - 15), 0, random.Range(-kHalfMap + 15, kHalfMap - 15)};
@@ -223,6 +243,179 @@ void FullBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(FullBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+
+// --- the crowd, and stock DetourCrowd beside it
+
+// What a crowd's frames show: pairs of walkers that overlap, and how near walkers come to footprints.
+class CrowdProbe {
+ public:
+  explicit CrowdProbe(const std::vector<NavBox>& footprints) : footprints_(footprints) {
+    for (const NavBox& b : footprints_) reach_.push_back(std::hypot(b.halfExtents.x, b.halfExtents.z));
+  }
+
+  // One frame's walker centres (all walkers of radius `radius`).
+  void Sample(const std::vector<Vec3>& at, float radius) {
+    order_.resize(at.size());
+    for (size_t i = 0; i < at.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return at[a].x < at[b].x; });
+    const float reach = 2 * radius;
+    for (size_t a = 0; a < order_.size(); ++a) {
+      const Vec3& p = at[order_[a]];
+      for (size_t b = a + 1; b < order_.size() && at[order_[b]].x - p.x < reach; ++b) {
+        const Vec3& q = at[order_[b]];
+        const float d = std::hypot(q.x - p.x, q.z - p.z);
+        overlaps += d < reach - 1e-3f;
+        deep += d < reach - 0.05f;
+      }
+      float nearest = 1e9f;
+      for (size_t k = 0; k < footprints_.size(); ++k) {
+        const NavBox& f = footprints_[k];
+        if (std::fabs(p.x - f.center.x) > reach_[k] + 1 || std::fabs(p.z - f.center.z) > reach_[k] + 1) continue;
+        nearest = std::min(nearest, f.DistanceXZ(p));
+      }
+      closest = std::min(closest, nearest);
+      near += nearest < 0.3f;
+      ++samples;
+    }
+    ++frames;
+  }
+
+  void Report(benchmark::State& state) const {
+    state.counters["overlaps"] = static_cast<double>(overlaps) / static_cast<double>(frames);
+    state.counters["deep"] = static_cast<double>(deep) / static_cast<double>(frames);
+    state.counters["closest_m"] = closest;
+    state.counters["under_0.3"] = static_cast<double>(near) / static_cast<double>(samples);
+  }
+
+  int64_t frames = 0, overlaps = 0, deep = 0, samples = 0, near = 0;
+  float closest = 1e9f;
+
+ private:
+  const std::vector<NavBox>& footprints_;
+  std::vector<float> reach_;
+  std::vector<uint32_t> order_;
+};
+
+BenchColony& CrowdColony() {
+  static std::unique_ptr<BenchColony> colony;
+  if (!colony) colony = std::make_unique<BenchColony>(kCrowdWalkers, kCrowdHalf);
+  return *colony;
+}
+
+void Crowd(benchmark::State& state) {
+  BenchColony& colony = CrowdColony();
+  CrowdProbe probe(colony.footprints);
+  std::vector<Vec3> at(colony.agents.size());
+  double spent = 0;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    colony.Frame();
+    double t1 = ThreadSeconds();
+    spent += t1 - t0;
+    state.SetIterationTime(t1 - t0);
+    for (size_t i = 0; i < at.size(); ++i) at[i] = colony.agents[i]->gameObject().Position();
+    probe.Sample(at, colony.agents[0]->radius);
+  }
+  probe.Report(state);
+}
+BENCHMARK(Crowd)->Iterations(kCrowdFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Stock DetourCrowd on the colony's mesh: as many walkers, started where that colony's walkers
+// stand, each sent to a random spot of the same ground whenever it has stopped.
+class StockCrowd {
+ public:
+  StockCrowd(BenchColony& colony, unsigned char flags) : colony_(colony) {
+    const auto n = static_cast<int>(colony.agents.size());
+    crowd_->init(n, 0.5f, const_cast<dtNavMesh*>(colony.nav->mesh().mesh()));
+    query_->init(colony.nav->mesh().mesh(), 2048);
+    dtCrowdAgentParams p{};
+    const NavAgent& model = *colony.agents[0];
+    p.radius = model.radius;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = model.speed;
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.separationWeight = 2.0f;
+    p.updateFlags = flags;
+    for (NavAgent* a : colony.agents) {
+      Vec3 at = a->gameObject().Position();
+      const float pos[3] = {at.x, at.y, at.z};
+      int idx = crowd_->addAgent(pos, &p);
+      targets_.push_back({});
+      Send(idx, a->destination());
+    }
+  }
+  ~StockCrowd() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+  }
+  StockCrowd(const StockCrowd&) = delete;
+  StockCrowd& operator=(const StockCrowd&) = delete;
+
+  void Frame() {
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+      const dtCrowdAgent* a = crowd_->getAgent(i);
+      const float dx = a->npos[0] - targets_[static_cast<size_t>(i)].x, dz = a->npos[2] - targets_[static_cast<size_t>(i)].z;
+      const bool stopped = dx * dx + dz * dz < 0.3f * 0.3f || a->targetState == DT_CROWDAGENT_TARGET_FAILED ||
+                           (a->targetState == DT_CROWDAGENT_TARGET_VALID && a->vel[0] * a->vel[0] + a->vel[2] * a->vel[2] < 1e-4f && a->ncorners == 0);
+      if (stopped) Send(i, colony_.RandomWalkable());
+    }
+    crowd_->update(kFrame, nullptr);
+  }
+
+  void Positions(std::vector<Vec3>& at) {
+    at.resize(static_cast<size_t>(crowd_->getAgentCount()));
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+      const float* p = crowd_->getAgent(i)->npos;
+      at[static_cast<size_t>(i)] = {p[0], p[1], p[2]};
+    }
+  }
+
+ private:
+  void Send(int idx, Vec3 to) {
+    const float pos[3] = {to.x, to.y, to.z};
+    float nearest[3];
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(pos, crowd_->getQueryHalfExtents(), crowd_->getFilter(0), &ref, nearest);
+    targets_[static_cast<size_t>(idx)] = {nearest[0], nearest[1], nearest[2]};
+    crowd_->requestMoveTarget(idx, ref, nearest);
+  }
+
+  BenchColony& colony_;
+  dtCrowd* crowd_ = dtAllocCrowd();
+  dtNavMeshQuery* query_ = dtAllocNavMeshQuery();
+  std::vector<Vec3> targets_;
+};
+
+constexpr unsigned char kEverything = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                      DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+void RunStock(benchmark::State& state, BenchColony& colony) {
+  StockCrowd stock(colony, static_cast<unsigned char>(state.range(0)));
+  // Every first path found, and walking, as the colony's own walkers were.
+  for (int f = 0; f < 100; ++f) stock.Frame();
+  CrowdProbe probe(colony.footprints);
+  std::vector<Vec3> at;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    stock.Frame();
+    double t1 = ThreadSeconds();
+    state.SetIterationTime(t1 - t0);
+    stock.Positions(at);
+    probe.Sample(at, colony.agents[0]->radius);
+  }
+  probe.Report(state);
+}
+
+void DetourCrowdCrowd(benchmark::State& state) { RunStock(state, CrowdColony()); }
+BENCHMARK(DetourCrowdCrowd)->Arg(0)->Arg(DT_CROWD_SEPARATION)->Arg(kEverything)->Iterations(kCrowdFrames)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void DetourCrowdWalkFrame(benchmark::State& state) { RunStock(state, ColonyWith(1000)); }
+BENCHMARK(DetourCrowdWalkFrame)->Arg(0)->Arg(DT_CROWD_SEPARATION)->Arg(kEverything)->Iterations(kCrowdFrames)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vantor

@@ -300,6 +300,45 @@ INSTANTIATE_TEST_SUITE_P(Navigation, WalkersCrossing,
                                            CrossingCase{"Overtaking", {-12, 0, 0}, {12, 0, 0}, {-8, 0, 0}, {4, 0, 0}, 1.0f}),
                          CaseName<CrossingCase>);
 
+// Two crowds passing each other through a street between two buildings push each other against
+// the walls; none of them comes nearer to a footprint than the clearance the mesh keeps, however
+// the mesh's cells round the buildings' edges.
+struct StreetCase {
+  std::string name;
+  float yaw;  // of both buildings, about their own middles
+};
+
+class CrowdInAStreet : public ::testing::TestWithParam<StreetCase> {};
+
+TEST_P(CrowdInAStreet, KeepsItsClearanceFromTheBuildings) {
+  Colony colony;
+  colony.Place({{0, 0, -3.2f}, {10, 3, 4}, GetParam().yaw});
+  colony.Place({{0, 0, 3.2f}, {10, 3, 4}, GetParam().yaw});
+  NavMeshNavigation& nav = colony.UseMesh();
+  const float clearance = nav.settings().agentRadius;
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 24; ++i) {
+    const float side = i < 12 ? -1.0f : 1.0f, z = -5.5f + static_cast<float>(i % 12);
+    walkers.push_back(&colony.Walker({16 * side, 0, z}));
+    walkers.back()->SetDestination({-16 * side, 0, -z});
+  }
+  float nearest = 1e9f;
+  colony.RunUntil([&] { return std::all_of(walkers.begin(), walkers.end(), [&](NavAgent* a) { return !nav.IsWalking(*a); }); },
+                  3000, [&] {
+                    for (NavAgent* a : walkers)
+                      for (const NavObstacle* f : colony.footprints)
+                        nearest = std::min(nearest, f->WorldBox().DistanceXZ(a->gameObject().Position()));
+                  });
+  EXPECT_GE(nearest, clearance - 0.01f);
+  int arrived = 0;
+  for (NavAgent* a : walkers) arrived += a->HasArrived();
+  EXPECT_GE(arrived, 20) << "the crowds got stuck in the street";
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, CrowdInAStreet,
+                         ::testing::Values(StreetCase{"Square", 0}, StreetCase{"Turned", 25}, StreetCase{"TurnedBack", -40}),
+                         CaseName<StreetCase>);
+
 TEST(Navigation, WalkerSentToWhereItStandsStaysPut) {
   Colony colony;
   NavMeshNavigation& nav = colony.UseMesh();

@@ -36,6 +36,10 @@ constexpr float kCrowdWidths = 3.0f;
 constexpr float kStandingShare = 0.1f;
 constexpr float kSamePlace = 0.5f;  // metres between two destinations that are one place
 constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
+constexpr int kSettleRounds = 2;       // rounds of sharing out overlaps after the walkers' steps
+constexpr float kClearCell = 4.0f;     // metres: cells of the footprint index
+constexpr float kClearSlack = 1e-3f;   // metres a walker may stand inside the clearance, for rounding
+constexpr float kClearStep = 0.1f;     // metres a walker too near a footprint steps out by, per frame
 const float kNearExtents[3] = {1.5f, 2.0f, 1.5f};
 const float kFarExtents[3] = {16.0f, 4.0f, 16.0f};
 const float kHugeExtents[3] = {64.0f, 8.0f, 64.0f};
@@ -121,6 +125,7 @@ void NavMeshNavigation::GeometryDetached(NavGeometry& geometry) {
   if (it->meshId >= 0) {
     mesh_.RemoveObstacle(it->meshId);
     meshDirty_ = true;
+    clearDirty_ = true;
   }
   obstacles_.erase(it);
 }
@@ -151,6 +156,7 @@ void NavMeshNavigation::FullBuild() {
   cellStart_.assign(cells, 0);
   cellCount_.assign(cells, 0);
   occupied_.clear();
+  clearDirty_ = true;
 
   // Every way was found on the old mesh.
   for (Walker& w : walkers_)
@@ -166,11 +172,13 @@ void NavMeshNavigation::SyncObstacles() {
       mesh_.RemoveObstacle(r.meshId);
       r.meshId = -1;
       meshDirty_ = true;
+      clearDirty_ = true;
     }
     if (present && r.meshId < 0) {
       r.box = box;
       r.meshId = mesh_.AddObstacle(box);
       meshDirty_ = true;
+      clearDirty_ = true;
     }
   }
 }
@@ -311,6 +319,17 @@ void NavMeshNavigation::JoinCrowd(Walker& w) {
   w.holdsPlace = false;
   w.inCrowd = true;
   w.stuck = 0;
+}
+
+float NavMeshNavigation::Share(uint8_t posture, uint8_t other, bool samePlace) {
+  const bool holds = posture == kFirm || (posture == kInCrowd && (other != kMoving || samePlace));
+  const bool otherHolds = other == kFirm || (other == kInCrowd && (posture != kMoving || samePlace));
+  return holds == otherHolds ? 0.5f : holds ? kStandingShare : 1 - kStandingShare;
+}
+
+float NavMeshNavigation::OverlapShare(const Walker& w, uint8_t posture, const Walker& o, uint8_t other) {
+  const bool samePlace = w.hasTarget && o.hasTarget && FlatDistance(w.target, o.target) < kSamePlace;
+  return Share(posture, other, samePlace);
 }
 
 uint8_t NavMeshNavigation::PostureOf(const Walker& w) {
@@ -459,6 +478,15 @@ void NavMeshNavigation::FinishSearch(Walker& w, uint32_t status) {
   for (int k = first; k < count && w.corners < kMaxCorners; ++k)
     w.corner[w.corners++] = {straight_[static_cast<size_t>(k) * 3], straight_[static_cast<size_t>(k) * 3 + 1],
                              straight_[static_cast<size_t>(k) * 3 + 2]};
+  // Where the mesh's cells round a corner nearer to a footprint than the clearance, the corner
+  // moves out to it, so that a walker kept clear can reach it.
+  for (int k = 0; k < w.corners; ++k) {
+    float x = w.corner[k].x, z = w.corner[k].z;
+    if (KeepClear(x, z)) {
+      w.corner[k].x = x;
+      w.corner[k].z = z;
+    }
+  }
   w.next = 0;
   w.stuck = 0;
   w.lastCornerDist = std::numeric_limits<float>::max();
@@ -560,12 +588,199 @@ void NavMeshNavigation::BuildGrid() {
 void NavMeshNavigation::Step(float dt) {
   if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
   if (meshDirty_) ApplyMeshChanges();
+  if (clearDirty_) BuildClearance();
   ServePaths(dt);
   if (!(dt > 0 && std::isfinite(dt)) || walkers_.empty()) return;
   clock_ += dt;
   BuildGrid();
   for (uint32_t i = 0; i < walkers_.size(); ++i)
     if (cellOf_[i] >= 0) StepWalker(i, dt);
+  Settle(dt);
+}
+
+// --- keeping apart and clear
+
+void NavMeshNavigation::BuildClearance() {
+  clearDirty_ = false;
+  clearBoxes_.clear();
+  const float r = settings_.agentRadius;
+  clearInvCell_ = 1.0f / kClearCell;
+  clearW_ = mesh_.built() ? std::max(1, static_cast<int>(std::ceil((mesh_.maxX() - gridMinX_) * clearInvCell_))) : 0;
+  clearH_ = mesh_.built() ? std::max(1, static_cast<int>(std::ceil((mesh_.maxZ() - gridMinZ_) * clearInvCell_))) : 0;
+  const size_t cells = static_cast<size_t>(clearW_) * static_cast<size_t>(clearH_);
+  clearStart_.assign(cells + 1, 0);
+  clearItems_.clear();
+  if (cells == 0) return;
+  for (const ObstacleRecord& o : obstacles_)
+    if (o.meshId >= 0)
+      clearBoxes_.push_back({o.box.center.x, o.box.center.z, std::cos(o.box.yawRadians), std::sin(o.box.yawRadians),
+                             o.box.halfExtents.x, o.box.halfExtents.z});
+  // Each box listed in every cell its grown bounds touch: counted, then filled.
+  auto cellsOf = [&](const ClearBox& b, auto&& each) {
+    const float ex = std::fabs(b.c) * b.hx + std::fabs(b.s) * b.hz + r, ez = std::fabs(b.s) * b.hx + std::fabs(b.c) * b.hz + r;
+    const int x0 = std::clamp(static_cast<int>(std::floor((b.cx - ex - gridMinX_) * clearInvCell_)), 0, clearW_ - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((b.cx + ex - gridMinX_) * clearInvCell_)), 0, clearW_ - 1);
+    const int z0 = std::clamp(static_cast<int>(std::floor((b.cz - ez - gridMinZ_) * clearInvCell_)), 0, clearH_ - 1);
+    const int z1 = std::clamp(static_cast<int>(std::floor((b.cz + ez - gridMinZ_) * clearInvCell_)), 0, clearH_ - 1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) each(static_cast<size_t>(z) * static_cast<size_t>(clearW_) + static_cast<size_t>(x));
+  };
+  for (const ClearBox& b : clearBoxes_) cellsOf(b, [&](size_t c) { ++clearStart_[c + 1]; });
+  for (size_t c = 1; c <= cells; ++c) clearStart_[c] += clearStart_[c - 1];
+  clearItems_.resize(clearStart_[cells]);
+  std::vector<uint32_t> fill(clearStart_.begin(), clearStart_.end() - 1);
+  for (uint32_t k = 0; k < clearBoxes_.size(); ++k) cellsOf(clearBoxes_[k], [&](size_t c) { clearItems_[fill[c]++] = k; });
+}
+
+void NavMeshNavigation::StayOnMesh(float px, float pz, float& nx, float& nz) const {
+  if (!mesh_.Walkable(px, pz) || mesh_.Walkable(nx, nz)) return;
+  if (mesh_.Walkable(nx, pz)) {
+    nz = pz;
+  } else if (mesh_.Walkable(px, nz)) {
+    nx = px;
+  } else {
+    nx = px;
+    nz = pz;
+  }
+}
+
+int NavMeshNavigation::ClearCell(float x, float z) const {
+  const int cx = static_cast<int>(std::floor((x - gridMinX_) * clearInvCell_));
+  const int cz = static_cast<int>(std::floor((z - gridMinZ_) * clearInvCell_));
+  if (cx < 0 || cz < 0 || cx >= clearW_ || cz >= clearH_) return -1;
+  return cz * clearW_ + cx;
+}
+
+bool NavMeshNavigation::Clear(float x, float z) const {
+  const int cell = ClearCell(x, z);
+  if (cell < 0) return true;
+  const float r = settings_.agentRadius - kClearSlack;
+  for (uint32_t k = clearStart_[static_cast<size_t>(cell)]; k < clearStart_[static_cast<size_t>(cell) + 1]; ++k) {
+    const ClearBox& b = clearBoxes_[clearItems_[k]];
+    const float dx = x - b.cx, dz = z - b.cz;
+    const float qx = std::fabs(b.c * dx - b.s * dz) - b.hx, qz = std::fabs(b.s * dx + b.c * dz) - b.hz;
+    if (qx >= r || qz >= r) continue;
+    if (qx > 0 && qz > 0 && qx * qx + qz * qz >= r * r) continue;
+    return false;
+  }
+  return true;
+}
+
+bool NavMeshNavigation::KeepClear(float& x, float& z) const {
+  const float r = settings_.agentRadius, inner = r - kClearSlack;
+  // A push out of one footprint's margin may lead into a neighbour's: a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    const int cell = ClearCell(x, z);
+    if (cell < 0) return true;
+    bool moved = false;
+    for (uint32_t k = clearStart_[static_cast<size_t>(cell)]; k < clearStart_[static_cast<size_t>(cell) + 1]; ++k) {
+      const ClearBox& b = clearBoxes_[clearItems_[k]];
+      const float dx = x - b.cx, dz = z - b.cz;
+      float lx = b.c * dx - b.s * dz, lz = b.s * dx + b.c * dz;
+      const float qx = std::fabs(lx) - b.hx, qz = std::fabs(lz) - b.hz;
+      if (qx >= inner || qz >= inner) continue;
+      if (qx > 0 && qz > 0) {
+        // Off a corner: out along the line from the corner.
+        const float d = std::sqrt(qx * qx + qz * qz);
+        if (d >= inner) continue;
+        lx = std::copysign(b.hx + qx * r / d, lx);
+        lz = std::copysign(b.hz + qz * r / d, lz);
+      } else if (qx > qz) {
+        lx = std::copysign(b.hx + r, lx);
+      } else {
+        lz = std::copysign(b.hz + r, lz);
+      }
+      x = b.cx + b.c * lx + b.s * lz;
+      z = b.cz - b.s * lx + b.c * lz;
+      moved = true;
+    }
+    if (!moved) return true;
+  }
+  return Clear(x, z);
+}
+
+void NavMeshNavigation::Settle(float dt) {
+  const size_t n = walkers_.size();
+  settleX_.assign(n, 0);
+  settleZ_.assign(n, 0);
+  wroteX_.resize(n);
+  wroteZ_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    wroteX_[i] = walkers_[i].pos.x;
+    wroteZ_[i] = walkers_[i].pos.z;
+  }
+  // Overlaps left after every walker's step are shared out again on where the walkers now stand,
+  // as the step shares them, a round at a time.
+  for (int round = 0; round < kSettleRounds; ++round) {
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (cellOf_[i] < 0) continue;
+      const Walker& w = walkers_[i];
+      const float px = w.pos.x, pz = w.pos.z, radius = snapR_[i];
+      const uint8_t posture = PostureOf(w);
+      const int cx = cellOf_[i] % gridW_, cz = cellOf_[i] / gridW_;
+      float sx = 0, sz = 0;
+      int seen = 0;
+      for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
+        for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
+          const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
+          const uint32_t end = cellStart_[cell] + cellCount_[cell];
+          for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
+            const uint32_t j = cellItems_[k];
+            if (j == i) continue;
+            const Walker& o = walkers_[j];
+            const float ox = o.pos.x - px, oz = o.pos.z - pz, reach = radius + snapR_[j];
+            const float d2 = ox * ox + oz * oz;
+            if (d2 >= reach * reach) continue;
+            ++seen;
+            const float d = std::sqrt(d2);
+            const float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
+            const float share = OverlapShare(w, posture, o, PostureOf(o));
+            sx -= nx * (reach - d) * share;
+            sz -= nz * (reach - d) * share;
+          }
+        }
+      settleX_[i] = sx;
+      settleZ_[i] = sz;
+      any = any || sx != 0 || sz != 0;
+    }
+    if (!any) break;
+    for (size_t i = 0; i < n; ++i) {
+      if (settleX_[i] == 0 && settleZ_[i] == 0) continue;
+      Walker& w = walkers_[i];
+      float nx = w.pos.x + settleX_[i], nz = w.pos.z + settleZ_[i];
+      if (w.mode != Mode::Approach) StayOnMesh(w.pos.x, w.pos.z, nx, nz);
+      w.pos.x = nx;
+      w.pos.z = nz;
+    }
+  }
+  // A walker that stood clear of the footprints at the frame's start stays clear; one that was not
+  // (stepping up to a door, or out of a building placed over it) walks out freely.
+  for (size_t i = 0; i < n; ++i) {
+    if (cellOf_[i] < 0) continue;
+    Walker& w = walkers_[i];
+    float x = w.pos.x, z = w.pos.z;
+    if (w.mode != Mode::Approach && !clearBoxes_.empty()) {
+      if (Clear(snapX_[i], snapZ_[i])) {
+        if (!KeepClear(x, z)) {
+          x = snapX_[i];
+          z = snapZ_[i];
+        }
+      } else if (w.mode == Mode::Walking) {
+        // On its way from a spot too near a footprint: out by a little every frame.
+        float cx = x, cz = z;
+        if (KeepClear(cx, cz) && (cx - x) * (cx - x) + (cz - z) * (cz - z) <= kClearStep * kClearStep) {
+          x = cx;
+          z = cz;
+        }
+      }
+    }
+    if (x == wroteX_[i] && z == wroteZ_[i]) continue;
+    w.pos.x = x;
+    w.pos.z = z;
+    w.object->SetPosition(w.pos);
+    if (w.mode != Mode::Idle) SetVelocity(*w.agent, {(x - snapX_[i]) / dt, 0, (z - snapZ_[i]) / dt});
+  }
 }
 
 void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
@@ -652,9 +867,7 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
           // always, one in a crowd to its crowd and to those coming to join it. To walkers passing
           // on to other places a crowd gives way as walkers on their way do to each other.
           float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
-          const bool holds = posture == kFirm || (posture == kInCrowd && (other != kMoving || samePlace));
-          const bool otherHolds = other == kFirm || (other == kInCrowd && (posture != kMoving || samePlace));
-          float share = holds == otherHolds ? 0.5f : holds ? kStandingShare : 1 - kStandingShare;
+          float share = Share(posture, other, samePlace);
           pushX -= nx * (reach - d) * share;
           pushZ -= nz * (reach - d) * share;
         }
@@ -708,16 +921,7 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   }
   // Being pushed never takes a walker off the mesh; one already off it (stepping up to a door)
   // may move freely.
-  if (w.mode != Mode::Approach && mesh_.Walkable(px, pz) && !mesh_.Walkable(nx, nz)) {
-    if (mesh_.Walkable(nx, pz)) {
-      nz = pz;
-    } else if (mesh_.Walkable(px, nz)) {
-      nx = px;
-    } else {
-      nx = px;
-      nz = pz;
-    }
-  }
+  if (w.mode != Mode::Approach) StayOnMesh(px, pz, nx, nz);
 
   float ny = w.pos.y;
   if (w.mode == Mode::Walking) {

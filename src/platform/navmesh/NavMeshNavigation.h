@@ -14,7 +14,11 @@
 //     longer than one search walks in legs;
 //   - every walker follows the corners of its path at its speed, steers around walkers within
 //     settings.neighbourRange and is pushed out of any it overlaps, and never leaves the mesh to do
-//     so; its object's position and heading follow.
+//     so; its object's position and heading follow;
+//   - once all have stepped, overlaps left among them are shared out again on where they now
+//     stand, and a walker that stood clear of the footprints keeps settings.agentRadius from
+//     every footprint exactly (the mesh's cells alone would let it come nearer); one that stood
+//     nearer (leaving a door, put there by the game) steps out by a little every frame it walks.
 // A walker with an unreachable destination goes to the nearest reachable point. When the
 // destination lies inside a footprint (a door or a site), it then walks on toward it until its
 // centre is within half its radius of the footprint, so that a trigger volume covering the
@@ -140,6 +144,23 @@ class NavMeshNavigation : public NavigationService {
   // How a walker stands among the others this frame.
   static constexpr uint8_t kMoving = 0, kFirm = 1, kInCrowd = 2;
   static uint8_t PostureOf(const Walker& w);
+  // Of an overlap between two walkers, the share the first takes.
+  static float Share(uint8_t posture, uint8_t other, bool samePlace);
+  static float OverlapShare(const Walker& w, uint8_t posture, const Walker& o, uint8_t other);
+  // Footprints as walkers keep clear of them: settings.agentRadius from every footprint in the
+  // mesh, exactly, whatever the mesh's cells round to.
+  struct ClearBox {
+    float cx, cz, c, s, hx, hz;  // centre, cos and sin of the yaw, half extents
+  };
+  // A move from (px, pz) on the mesh to (nx, nz) off it slides along the mesh's edge or stays put.
+  void StayOnMesh(float px, float pz, float& nx, float& nz) const;
+  void BuildClearance();
+  int ClearCell(float x, float z) const;
+  bool Clear(float x, float z) const;
+  // Moves (x, z) out of every footprint's clearance; false when it cannot.
+  bool KeepClear(float& x, float& z) const;
+  // After every walker's step: overlaps shared out again, and the clearance kept.
+  void Settle(float dt);
   void BuildGrid();
   void StepWalker(uint32_t i, float dt);
   void ReachedLastCorner(Walker& w);
@@ -185,6 +206,13 @@ class NavMeshNavigation : public NavigationService {
   std::vector<float> snapX_, snapZ_, snapVX_, snapVZ_, snapR_;
   std::vector<float> snapTX_, snapTZ_;  // destinations
   std::vector<uint8_t> snapPosture_;
+  std::vector<float> settleX_, settleZ_, wroteX_, wroteZ_;
+
+  std::vector<ClearBox> clearBoxes_;
+  std::vector<uint32_t> clearStart_, clearItems_;  // per cell of kClearCell metres, the boxes near it
+  float clearInvCell_ = 1;
+  int clearW_ = 0, clearH_ = 0;
+  bool clearDirty_ = true;
 };
 
 }  // namespace vantor
