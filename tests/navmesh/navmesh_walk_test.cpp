@@ -312,8 +312,10 @@ class CrowdInAStreet : public ::testing::TestWithParam<StreetCase> {};
 
 TEST_P(CrowdInAStreet, KeepsItsClearanceFromTheBuildings) {
   Colony colony;
-  colony.Place({{0, 0, -3.2f}, {10, 3, 4}, GetParam().yaw});
-  colony.Place({{0, 0, 3.2f}, {10, 3, 4}, GetParam().yaw});
+  // A street 3.4 m wide (2.6 m of it walkable) between the buildings' long sides, however turned.
+  const float apart = 3.7f / std::cos(GetParam().yaw * 3.14159265f / 180);
+  colony.Place({{0, 0, -apart}, {10, 3, 4}, GetParam().yaw});
+  colony.Place({{0, 0, apart}, {10, 3, 4}, GetParam().yaw});
   NavMeshNavigation& nav = colony.UseMesh();
   const float clearance = nav.settings().agentRadius;
   std::vector<NavAgent*> walkers;

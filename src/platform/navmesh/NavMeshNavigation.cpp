@@ -36,7 +36,7 @@ constexpr float kCrowdWidths = 3.0f;
 constexpr float kStandingShare = 0.1f;
 constexpr float kSamePlace = 0.5f;  // metres between two destinations that are one place
 constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
-constexpr int kSettleRounds = 2;       // rounds of sharing out overlaps after the walkers' steps
+constexpr int kSettleRounds = 3;       // rounds of sharing out overlaps after the walkers' steps
 constexpr float kClearCell = 4.0f;     // metres: cells of the footprint index
 constexpr float kClearSlack = 1e-3f;   // metres a walker may stand inside the clearance, for rounding
 constexpr float kClearStep = 0.1f;     // metres a walker too near a footprint steps out by, per frame
@@ -701,8 +701,6 @@ bool NavMeshNavigation::KeepClear(float& x, float& z) const {
 
 void NavMeshNavigation::Settle(float dt) {
   const size_t n = walkers_.size();
-  settleX_.assign(n, 0);
-  settleZ_.assign(n, 0);
   wroteX_.resize(n);
   wroteZ_.resize(n);
   for (size_t i = 0; i < n; ++i) {
@@ -710,16 +708,16 @@ void NavMeshNavigation::Settle(float dt) {
     wroteZ_[i] = walkers_[i].pos.z;
   }
   // Overlaps left after every walker's step are shared out again on where the walkers now stand,
-  // as the step shares them, a round at a time.
+  // as the step shares them: pair by pair in walker order, each pair moved apart at once, so that
+  // a dense crowd comes apart in a few rounds.
   for (int round = 0; round < kSettleRounds; ++round) {
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
       if (cellOf_[i] < 0) continue;
-      const Walker& w = walkers_[i];
-      const float px = w.pos.x, pz = w.pos.z, radius = snapR_[i];
+      Walker& w = walkers_[i];
+      const float radius = snapR_[i];
       const uint8_t posture = PostureOf(w);
       const int cx = cellOf_[i] % gridW_, cz = cellOf_[i] / gridW_;
-      float sx = 0, sz = 0;
       int seen = 0;
       for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
         for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
@@ -727,32 +725,24 @@ void NavMeshNavigation::Settle(float dt) {
           const uint32_t end = cellStart_[cell] + cellCount_[cell];
           for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
             const uint32_t j = cellItems_[k];
-            if (j == i) continue;
-            const Walker& o = walkers_[j];
-            const float ox = o.pos.x - px, oz = o.pos.z - pz, reach = radius + snapR_[j];
+            if (j <= i) continue;
+            Walker& o = walkers_[j];
+            const float ox = o.pos.x - w.pos.x, oz = o.pos.z - w.pos.z, reach = radius + snapR_[j];
             const float d2 = ox * ox + oz * oz;
             if (d2 >= reach * reach) continue;
             ++seen;
             const float d = std::sqrt(d2);
-            const float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
-            const float share = OverlapShare(w, posture, o, PostureOf(o));
-            sx -= nx * (reach - d) * share;
-            sz -= nz * (reach - d) * share;
+            const float nx = d > 1e-4f ? ox / d : 1.0f, nz = d > 1e-4f ? oz / d : 0.0f;
+            const float share = OverlapShare(w, posture, o, PostureOf(o)), depth = reach - d;
+            w.pos.x -= nx * depth * share;
+            w.pos.z -= nz * depth * share;
+            o.pos.x += nx * depth * (1 - share);
+            o.pos.z += nz * depth * (1 - share);
+            any = true;
           }
         }
-      settleX_[i] = sx;
-      settleZ_[i] = sz;
-      any = any || sx != 0 || sz != 0;
     }
     if (!any) break;
-    for (size_t i = 0; i < n; ++i) {
-      if (settleX_[i] == 0 && settleZ_[i] == 0) continue;
-      Walker& w = walkers_[i];
-      float nx = w.pos.x + settleX_[i], nz = w.pos.z + settleZ_[i];
-      if (w.mode != Mode::Approach) StayOnMesh(w.pos.x, w.pos.z, nx, nz);
-      w.pos.x = nx;
-      w.pos.z = nz;
-    }
   }
   // A walker that stood clear of the footprints at the frame's start stays clear; one that was not
   // (stepping up to a door, or out of a building placed over it) walks out freely.
@@ -760,6 +750,7 @@ void NavMeshNavigation::Settle(float dt) {
     if (cellOf_[i] < 0) continue;
     Walker& w = walkers_[i];
     float x = w.pos.x, z = w.pos.z;
+    if (w.mode != Mode::Approach) StayOnMesh(wroteX_[i], wroteZ_[i], x, z);
     if (w.mode != Mode::Approach && !clearBoxes_.empty()) {
       if (Clear(snapX_[i], snapZ_[i])) {
         if (!KeepClear(x, z)) {

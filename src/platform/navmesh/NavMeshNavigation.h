@@ -206,7 +206,7 @@ class NavMeshNavigation : public NavigationService {
   std::vector<float> snapX_, snapZ_, snapVX_, snapVZ_, snapR_;
   std::vector<float> snapTX_, snapTZ_;  // destinations
   std::vector<uint8_t> snapPosture_;
-  std::vector<float> settleX_, settleZ_, wroteX_, wroteZ_;
+  std::vector<float> wroteX_, wroteZ_;  // where each walker's step put it
 
   std::vector<ClearBox> clearBoxes_;
   std::vector<uint32_t> clearStart_, clearItems_;  // per cell of kClearCell metres, the boxes near it
