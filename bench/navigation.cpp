@@ -3,10 +3,10 @@
 //   WalkFrame/N      one frame of N walkers on their way (those that stop get a new destination,
 //                    as workers do); 1 and 14 walkers show that a frame costs what its walkers
 //                    cost, not what the map's size costs
+// Frames are timed in thread CPU time, so that other programs on the core do not count.
 //   RetargetFrame/N  a tenth of the walkers sent somewhere else, and the frames until the last of
 //                    their paths is served; `extra_ms` is what those frames cost beyond as many
-//                    ordinary frames (thread CPU time, so that other programs on the core do not
-//                    count), `first_ms` the same for the first of them alone, `frames` and `wait_s`
+//                    ordinary frames, `first_ms` the same for the first of them alone, `frames` and `wait_s`
 //                    how long (frames, and game seconds at 50 frames a second) the last walker
 //                    kept its old way
 //   Rescan           placing one building and the rescan that follows, with 1000 walkers about
@@ -163,10 +163,16 @@ BenchColony& ColonyWith(int walkers) {
 
 void WalkFrame(benchmark::State& state) {
   BenchColony& colony = ColonyWith(static_cast<int>(state.range(0)));
-  for (auto _ : state) colony.Frame();
+  // Small colonies take their frames in batches: reading the thread's clock costs about a frame.
+  const int batch = state.range(0) < 100 ? 100 : 1;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    for (int f = 0; f < batch; ++f) colony.Frame();
+    state.SetIterationTime((ThreadSeconds() - t0) / batch);
+  }
   state.counters["pending"] = static_cast<double>(colony.nav->PendingPaths());
 }
-BENCHMARK(WalkFrame)->Arg(1)->Arg(14)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WalkFrame)->Arg(1)->Arg(14)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void RetargetFrame(benchmark::State& state) {
   BenchColony& colony = ColonyWith(static_cast<int>(state.range(0)));
@@ -344,6 +350,7 @@ class StockCrowd {
       const float pos[3] = {at.x, at.y, at.z};
       int idx = crowd_->addAgent(pos, &p);
       targets_.push_back({});
+      still_.push_back(0);
       Send(idx, a->destination());
     }
   }
@@ -358,9 +365,15 @@ class StockCrowd {
     for (int i = 0; i < crowd_->getAgentCount(); ++i) {
       const dtCrowdAgent* a = crowd_->getAgent(i);
       const float dx = a->npos[0] - targets_[static_cast<size_t>(i)].x, dz = a->npos[2] - targets_[static_cast<size_t>(i)].z;
-      const bool stopped = dx * dx + dz * dz < 0.3f * 0.3f || a->targetState == DT_CROWDAGENT_TARGET_FAILED ||
-                           (a->targetState == DT_CROWDAGENT_TARGET_VALID && a->vel[0] * a->vel[0] + a->vel[2] * a->vel[2] < 1e-4f && a->ncorners == 0);
-      if (stopped) Send(i, colony_.RandomWalkable());
+      // Stopped: there, refused, or all but still for a second (pressing into a crowd at its
+      // destination, where the colony's walkers would have joined the crowd).
+      float& still = still_[static_cast<size_t>(i)];
+      still = a->vel[0] * a->vel[0] + a->vel[2] * a->vel[2] < 0.1f * 0.1f ? still + kFrame : 0.0f;
+      const bool stopped = dx * dx + dz * dz < 0.3f * 0.3f || a->targetState == DT_CROWDAGENT_TARGET_FAILED || still > 1.0f;
+      if (stopped) {
+        still = 0;
+        Send(i, colony_.RandomWalkable());
+      }
     }
     crowd_->update(kFrame, nullptr);
   }
@@ -387,6 +400,7 @@ class StockCrowd {
   dtCrowd* crowd_ = dtAllocCrowd();
   dtNavMeshQuery* query_ = dtAllocNavMeshQuery();
   std::vector<Vec3> targets_;
+  std::vector<float> still_;  // seconds each agent has been all but still
 };
 
 constexpr unsigned char kEverything = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |

@@ -710,10 +710,16 @@ void NavMeshNavigation::Settle(float dt) {
   // Overlaps left after every walker's step are shared out again on where the walkers now stand,
   // as the step shares them: pair by pair in walker order, each pair moved apart at once, so that
   // a dense crowd comes apart in a few rounds.
-  for (int round = 0; round < kSettleRounds; ++round) {
-    bool any = false;
-    for (size_t i = 0; i < n; ++i) {
-      if (cellOf_[i] < 0) continue;
+  // The first round looks at every walker, later ones only at those a round moved.
+  settleNow_.clear();
+  for (uint32_t i = 0; i < n; ++i)
+    if (cellOf_[i] >= 0) settleNow_.push_back(i);
+  settleMark_.assign(n, 0);
+  settleQueued_.assign(n, 0);
+  for (uint8_t round = 1; round <= kSettleRounds && !settleNow_.empty(); ++round) {
+    for (uint32_t i : settleNow_) settleMark_[i] = round;
+    settleNext_.clear();
+    for (uint32_t i : settleNow_) {
       Walker& w = walkers_[i];
       const float radius = snapR_[i];
       const uint8_t posture = PostureOf(w);
@@ -725,7 +731,8 @@ void NavMeshNavigation::Settle(float dt) {
           const uint32_t end = cellStart_[cell] + cellCount_[cell];
           for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
             const uint32_t j = cellItems_[k];
-            if (j <= i) continue;
+            // Each pair once a round: by the first of the two that this round looks at.
+            if (j == i || (j < i && settleMark_[j] == round)) continue;
             Walker& o = walkers_[j];
             const float ox = o.pos.x - w.pos.x, oz = o.pos.z - w.pos.z, reach = radius + snapR_[j];
             const float d2 = ox * ox + oz * oz;
@@ -738,11 +745,16 @@ void NavMeshNavigation::Settle(float dt) {
             w.pos.z -= nz * depth * share;
             o.pos.x += nx * depth * (1 - share);
             o.pos.z += nz * depth * (1 - share);
-            any = true;
+            for (uint32_t m : {i, j})
+              if (settleQueued_[m] != round) {
+                settleQueued_[m] = round;
+                settleNext_.push_back(m);
+              }
           }
         }
     }
-    if (!any) break;
+    std::sort(settleNext_.begin(), settleNext_.end());
+    settleNow_.swap(settleNext_);
   }
   // A walker that stood clear of the footprints at the frame's start stays clear; one that was not
   // (stepping up to a door, or out of a building placed over it) walks out freely.
@@ -750,7 +762,7 @@ void NavMeshNavigation::Settle(float dt) {
     if (cellOf_[i] < 0) continue;
     Walker& w = walkers_[i];
     float x = w.pos.x, z = w.pos.z;
-    if (w.mode != Mode::Approach) StayOnMesh(wroteX_[i], wroteZ_[i], x, z);
+    if (w.mode != Mode::Approach && (x != wroteX_[i] || z != wroteZ_[i])) StayOnMesh(wroteX_[i], wroteZ_[i], x, z);
     if (w.mode != Mode::Approach && !clearBoxes_.empty()) {
       if (Clear(snapX_[i], snapZ_[i])) {
         if (!KeepClear(x, z)) {

@@ -207,6 +207,8 @@ class NavMeshNavigation : public NavigationService {
   std::vector<float> snapTX_, snapTZ_;  // destinations
   std::vector<uint8_t> snapPosture_;
   std::vector<float> wroteX_, wroteZ_;  // where each walker's step put it
+  std::vector<uint32_t> settleNow_, settleNext_;  // walkers a round of settling looks at
+  std::vector<uint8_t> settleMark_, settleQueued_;  // the round that looked at / moved each walker last
 
   std::vector<ClearBox> clearBoxes_;
   std::vector<uint32_t> clearStart_, clearItems_;  // per cell of kClearCell metres, the boxes near it
