@@ -36,6 +36,11 @@ constexpr float kCrowdWidths = 3.0f;
 constexpr float kStandingShare = 0.1f;
 constexpr float kSamePlace = 0.5f;  // metres between two destinations that are one place
 constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
+// Walkers on their way steer away from others walking within this many metres beyond touching,
+// the harder the nearer (at touching, this many times their speed), so that a busy street rarely
+// has two walkers overlap.
+constexpr float kSeparation = 0.8f;
+constexpr float kSeparationWeight = 2.0f;
 constexpr int kSettleRounds = 3;       // rounds of sharing out overlaps after the walkers' steps
 constexpr float kClearCell = 4.0f;     // metres: cells of the footprint index
 constexpr float kClearSlack = 1e-3f;   // metres a walker may stand inside the clearance, for rounding
@@ -875,6 +880,12 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
           pushZ -= nz * (reach - d) * share;
         }
         if (!moving) continue;
+        // Walkers on their way keep a little room from those beside them.
+        if (d < reach + kSeparation && d > 1e-4f && snapPosture_[j] == kMoving) {
+          const float t = (reach + kSeparation - d) / kSeparation;
+          avoidX -= ox / d * t * speed * kSeparationWeight;
+          avoidZ -= oz / d * t * speed * kSeparationWeight;
+        }
         // The other's motion as this walker sees it, and when they would be closest.
         float ux = snapVX_[j] - desX, uz = snapVZ_[j] - desZ;
         float uu = ux * ux + uz * uz;

@@ -13,8 +13,9 @@
 //     settings.pathWaitSeconds; a walker keeps its old way until its new path arrives, and a way
 //     longer than one search walks in legs;
 //   - every walker follows the corners of its path at its speed, steers around walkers within
-//     settings.neighbourRange and is pushed out of any it overlaps, and never leaves the mesh to do
-//     so; its object's position and heading follow;
+//     settings.neighbourRange, keeps a little room from others on their way beside it, and is
+//     pushed out of any it overlaps, and never leaves the mesh to do so; its object's position
+//     and heading follow;
 //   - once all have stepped, overlaps left among them are shared out again on where they now
 //     stand, and a walker that stood clear of the footprints keeps settings.agentRadius from
 //     every footprint exactly (the mesh's cells alone would let it come nearer); one that stood
