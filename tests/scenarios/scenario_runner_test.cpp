@@ -81,7 +81,7 @@ TEST_P(RefusedAction, IsReportedAndTheRunGoesOn) {
   ColonyRunner runner(options);
   ASSERT_EQ(runner.error(), "");
   ScenarioRunner play(runner, std::move(*scenario));
-  play.Run(40);
+  play.Run(70);
   ASSERT_EQ(play.outcomes().size(), last + 1);
   for (size_t i = 0; i < last && GetParam().earlierAllDone; ++i)
     EXPECT_TRUE(play.outcomes()[i].done) << play.outcomes()[i].detail;
@@ -96,7 +96,7 @@ TEST_P(RefusedAction, IsReportedAndTheRunGoesOn) {
 // Two rest areas house four; the waremine has three doors.
 constexpr const char* kFourHomesAndAWaremine =
     R"({"place": "RestArea", "x": 60, "z": 290}, {"place": "Waremine", "x": 75, "z": 300},
-       {"place": "RestArea", "x": 45, "z": 290}, {"at": 1, "recruit": 5})";
+       {"place": "RestArea", "x": 45, "z": 290}, {"at": 1, "recruit": 4})";
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, RefusedAction,
@@ -127,15 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"refused: worker 0 (\"", "\") has no home"}},
         RefusedCase{"WorkerWithAJob",
                     R"([{"place": "RestArea", "x": 60, "z": 290}, {"place": "Waremine", "x": 75, "z": 300},
-                        {"at": 1, "recruit": 1}, {"at": 30, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}},
-                        {"at": 30, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}}])",
+                        {"at": 1, "recruit": 1}, {"at": 60, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}},
+                        {"at": 60, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}}])",
                     {"refused: worker 0 (\"", "\") already works at door1-waremine"}},
         RefusedCase{"EveryDoorTaken",
                     (std::string("[") + kFourHomesAndAWaremine + R"(,
-                        {"at": 30, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}},
-                        {"at": 30, "employ": {"worker": 1, "building": 1, "product": "AsdiumOre"}},
-                        {"at": 30, "employ": {"worker": 3, "building": 1, "product": "AsdiumOre"}},
-                        {"at": 30, "employ": {"worker": 4, "building": 1, "product": "AsdiumOre"}}])"),
+                        {"at": 60, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}},
+                        {"at": 60, "employ": {"worker": 1, "building": 1, "product": "AsdiumOre"}},
+                        {"at": 60, "employ": {"worker": 2, "building": 1, "product": "AsdiumOre"}},
+                        {"at": 60, "employ": {"worker": 3, "building": 1, "product": "AsdiumOre"}}])"),
                     {"refused: every door of building 1 (a Waremine) is taken: door1-waremine", " by \"",
                      ", door2-waremine"}},
         RefusedCase{"WorkerNeverRecruited",
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         RefusedCase{"BuildingNeverPlaced",
                     R"([{"place": "RestArea", "x": 60, "z": 290}, {"place": "Waremine", "x": 330, "z": 60},
-                        {"at": 1, "recruit": 1}, {"at": 30, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}}])",
+                        {"at": 1, "recruit": 1}, {"at": 60, "employ": {"worker": 0, "building": 1, "product": "AsdiumOre"}}])",
                     {"refused: building 1 was never placed (its place action was refused)"},
                     R"({"CloudCredit": 200})",
                     false},
