@@ -11,6 +11,11 @@
 
 namespace vantor {
 
+VantorIBuilding* StandingBuilding(const Ref<GameObject>& object) {
+  GameObject* o = object.get();
+  return o && !o->IsDestroyed() ? o->GetComponent<VantorIBuilding>() : nullptr;
+}
+
 void VantorBuilding::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
     if (!manager->IsRegistered(*this)) manager->RegisterBuilding(*this);
