@@ -61,6 +61,11 @@ void VantorBuilding::Collapse() {
   scene().Destroy(gameObject());  // the doors and the work area go with it
 }
 
+void VantorBuilding::Demolish() {
+  currentHealth -= std::max(maxHealth, currentHealth);
+  if (!collapsed_) Collapse();
+}
+
 void VantorBuilding::Update() {
   if (currentHealth < 1 && !collapsed_) Collapse();
   FrameUpkeep();

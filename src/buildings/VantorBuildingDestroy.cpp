@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "buildings/VantorBuilding.h"
 #include "buildings/VantorIBuilding.h"
 #include "buildings/VantorTap.h"
 #include "engagement/LumoAudioController.h"
@@ -36,9 +37,10 @@ void VantorBuildingDestroy::BuildingDestroy() {
     PlayCue(LumoAudioController::kRefused);
     return;
   }
-  // A repair this frame may have lifted the health above the maximum until the building's next
-  // frame caps it; taking the larger of the two leaves nothing either way.
-  building->SubstractHealth(std::max(building->GetMaxHealth(), building->GetCurrentHealth()));
+  if (auto* standing = dynamic_cast<VantorBuilding*>(building))
+    standing->Demolish();
+  else  // a building kind of another family: it collapses on its own next frame
+    building->SubstractHealth(std::max(building->GetMaxHealth(), building->GetCurrentHealth()));
   if (GameObject* panel = containerUI.get()) panel->SetActive(false);
   if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();
 }

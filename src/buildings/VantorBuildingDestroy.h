@@ -2,10 +2,10 @@
 // The demolition panel: asks before the chosen building is pulled down. A scene singleton; the
 // job-building and rest-area panels open it on the building they show (ShowUI(building)).
 //
-// Confirming takes the building's whole health, however much a repair added this frame: its
-// health is then at most 0 whatever the order in which the building and the panels run, and it
-// collapses on its next frame as any building does (cue 2, 100 Trash once, gone). Nothing else is
-// given back.
+// Confirming pulls the building down at once (VantorBuilding::Demolish): cue 2 and 100 Trash in
+// the ledger on the press itself, whatever else this frame did to the building before or after
+// (a repair, a bullet, a second press), and the building is gone at the end of the frame. Nothing
+// else is given back.
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"

@@ -1,5 +1,6 @@
 #include "buildings/VantorBuildingRepair.h"
 
+#include <algorithm>
 #include <string>
 
 #include "buildings/VantorIBuilding.h"
@@ -58,8 +59,11 @@ void VantorBuildingRepair::UpdateUIData() {
     Write(textResourceAsdiumOre, std::to_string(manager->GetDataResource(TypeConsumable::AsdiumOre)));
     Write(textResourceSolidAsdium, std::to_string(manager->GetDataResource(TypeConsumable::SolidAsdium)));
   }
+  // A repair's sum stands above the maximum until the building's next frame caps it; the
+  // panel shows what the building will keep.
   if (VantorIBuilding* building = Building())
-    Write(textHealth, std::to_string(building->GetCurrentHealth()) + "/" + std::to_string(building->GetMaxHealth()));
+    Write(textHealth, std::to_string(std::min(building->GetCurrentHealth(), building->GetMaxHealth())) + "/" +
+                          std::to_string(building->GetMaxHealth()));
 }
 
 void VantorBuildingRepair::Repair(TypeConsumable material, int32_t health) {
