@@ -1,8 +1,9 @@
 // The job-building panel in the real window (Xvfb, Mesa's software renderer): a colony saved by
-// vantor-sim with a waremine, two rest areas and four workers, one of them employed; a scripted
-// player taps the waremine, employs the first worker without a job from its row and sets that
-// worker's door to Corn. Screenshots stay in the build folder (tests/desktop/shots) for a person
-// to look at: the open panel, then the panel with the new worker in it.
+// vantor-sim with a waremine and the corn field in its work area, two rest areas and four
+// workers, one of them employed; a scripted player taps the waremine, employs the first worker
+// without a job from its row, sets that worker's door to Corn, and the worker brings in corn.
+// Screenshots stay in the build folder (tests/desktop/shots) for a person to look at: the open
+// panel, the panel with the new worker in it, and the colony once the corn is in.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ class JobPanelWindow : public ::testing::Test {
          {{{"at", 0}, {"place", "RestArea"}, {"x", 150}, {"z", 262}, {"rotation", 0}},
           {{"at", 0}, {"place", "RestArea"}, {"x", 165}, {"z", 262}, {"rotation", 0}},
           {{"at", 0}, {"place", "Waremine"}, {"x", kWaremine[0]}, {"z", kWaremine[2]}},
+          {{"at", 0}, {"place", "CornField"}, {"x", kWaremine[0]}, {"z", kWaremine[2] - 13}},
           {{"at", 1}, {"recruit", 4}},
           {{"at", 35}, {"employ", {{"worker", 0}, {"building", 2}, {"product", "AsdiumOre"}}}}}}};
     std::ofstream(saveDir + "/colony.json") << scenario.dump(2);
@@ -52,6 +54,7 @@ class JobPanelWindow : public ::testing::Test {
     const Json made = JsonFile(saveDir + "/made.json");
     ASSERT_TRUE(made.is_object());
     for (const Json& w : made["workers"]) jobless.push_back(w["job"].is_null());
+    savedCorn = made["ledger"]["Corn"].get<int>();
   }
   void TearDown() override { Shell("rm -rf " + saveDir); }
 
@@ -71,6 +74,7 @@ class JobPanelWindow : public ::testing::Test {
   static constexpr float kWaremine[3] = {92, 0, 262};
   const std::string saveDir = kShots + "/job-panel-colony";
   std::vector<bool> jobless;  // per saved worker, in order
+  int savedCorn = 0;
 };
 
 // The colour of a pixel of a screenshot, each channel 0..255.
@@ -89,9 +93,10 @@ std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
 constexpr int kEmploy[2] = {1129, 520};
 constexpr int kCornOfSecondRow[2] = {944, 418};
 
-TEST_F(JobPanelWindow, ATappedWaremineEmploysAWorkerAndSetsItsProduct) {
+TEST_F(JobPanelWindow, AWorkerEmployedFromTheWaremineRowBringsInTheProductChosenForIt) {
   ASSERT_EQ(jobless, (std::vector<bool>{false, true, true, true}));
-  const std::string opened = kShots + "/job-panel-open.png", employed = kShots + "/job-panel-employed.png";
+  const std::string opened = kShots + "/job-panel-open.png", employed = kShots + "/job-panel-employed.png",
+                    delivered = kShots + "/job-panel-delivered.png";
   const Json script = {
       {"window", {1280, 720}},
       {"steps",
@@ -104,7 +109,10 @@ TEST_F(JobPanelWindow, ATappedWaremineEmploysAWorkerAndSetsItsProduct) {
         {{"wait", {{"frames", 5}}}},
         {{"tap", {kCornOfSecondRow[0], kCornOfSecondRow[1]}}},
         {{"wait", {{"frames", 5}}}},
-        {{"screenshot", employed}}}}};
+        {{"screenshot", employed}},
+        {{"speed", 4}},
+        {{"wait", {{"seconds", 150}}}},  // the walk from home, a harvest and the walk back
+        {{"screenshot", delivered}}}}};
   const Json summary = Play(script);
   ASSERT_TRUE(summary.is_object());
 
@@ -114,6 +122,7 @@ TEST_F(JobPanelWindow, ATappedWaremineEmploysAWorkerAndSetsItsProduct) {
   EXPECT_EQ(worker["job"].get<std::string>().rfind("door2-waremine", 0), 0u) << worker;
   EXPECT_EQ(worker["product"], "Corn") << worker;
   EXPECT_TRUE(summary["workers"][2]["job"].is_null());
+  EXPECT_GT(summary["ledger"]["Corn"].get<int>(), savedCorn) << summary["ledger"];
 
   // The panel stands on the right, below the HUD, over the ground: its dark face is drawn there.
   for (const std::string& shot : {opened, employed}) {
