@@ -6,6 +6,9 @@
 #include "buildings/VantorBuildingRepair.h"
 #include "buildings/VantorIBuildingExtend.h"
 #include "buildings/VantorIJobDoor.h"
+#include "buildings/VantorJobBuilding.h"
+#include "buildings/VantorJobDoor.h"
+#include "core/VantorBuildings.h"
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
@@ -59,6 +62,7 @@ void OrvUIBuildingJob::ForceRebuild() {
   oldTotalUser = 0;
   oldTotalWorker = 0;
   listsBuilt_ = false;
+  shownTotal_ = shownDoors_ = -1;
 }
 
 void OrvUIBuildingJob::DestroyRows(GameObject* parent) {
@@ -82,11 +86,25 @@ bool OrvUIBuildingJob::ReadyListChanged() const {
   return at != readyIds_.size();
 }
 
-bool OrvUIBuildingJob::InJobListChanged(const std::vector<VantorWorker*>& employed) const {
-  if (employed.size() != inJobIds_.size()) return true;
-  for (size_t i = 0; i < employed.size(); ++i)
-    if (!(employed[i]->refId() == inJobIds_[i])) return true;
-  return false;
+bool OrvUIBuildingJob::InJobListChanged(VantorIBuildingExtend& building) const {
+  auto* job = dynamic_cast<VantorJobBuilding*>(&building);
+  if (!job) {  // through the contract alone, at the price of its list
+    std::vector<VantorWorker*> employed = building.GetAllWorkerInJobArea();
+    if (employed.size() != inJobIds_.size()) return true;
+    for (size_t i = 0; i < employed.size(); ++i)
+      if (!(employed[i]->refId() == inJobIds_[i])) return true;
+    return false;
+  }
+  // The doors' workers in door order, as GetAllWorkerInJobArea lists them, read in place.
+  size_t at = 0;
+  for (int32_t i = 0; i < job->DoorCount(); ++i) {
+    const VantorJobDoor* door = job->DoorAt(i);
+    const VantorWorker* worker = door ? door->targetWorker.get() : nullptr;
+    if (!worker) continue;
+    if (at == inJobIds_.size() || !(inJobIds_[at] == worker->refId())) return true;
+    ++at;
+  }
+  return at != inJobIds_.size();
 }
 
 void OrvUIBuildingJob::RebuildReady() {
@@ -145,22 +163,24 @@ void OrvUIBuildingJob::UpdateUIData() {
     }
     return;
   }
-  VantorManager* manager = VantorManager::current.get();
   const TypeBuilding kind = building->GetBuildingType();
-  if (manager) {
+  if (VantorManager* manager = VantorManager::current.get())
     if (Image* icon = icon_Building.get()) icon->sprite = manager->GetIcon(kind);
-    if (Label* name = text_BuildingName.get()) {
-      std::string text = manager->GetName(kind);
-      if (name->text != text) name->text = text;
-    }
-  }
-  if (Label* space = textInfoSpaceWorker.get()) {
-    std::string text = std::to_string(building->TotalWorker()) + "/" + std::to_string(building->MaxWorker());
-    if (space->text != text) space->text = text;
+  // The kind's name as its term, translated when drawn: a change of language shows at once.
+  if (Label* name = text_BuildingName.get(); name && VantorBuildings::current)
+    for (const VantorDataBuilding& record : VantorBuildings::current->buildings)
+      if (record.typeBuilding == kind) {
+        if (name->termKey != record.name) name->SetTerm(record.name);
+        break;
+      }
+  const int32_t total = building->TotalWorker(), doors = building->MaxWorker();
+  if (Label* space = textInfoSpaceWorker.get(); space && (total != shownTotal_ || doors != shownDoors_)) {
+    space->text = std::to_string(total) + "/" + std::to_string(doors);
+    shownTotal_ = total;
+    shownDoors_ = doors;
   }
   if (!listsBuilt_ || ReadyListChanged()) RebuildReady();
-  std::vector<VantorWorker*> employed = building->GetAllWorkerInJobArea();
-  if (!listsBuilt_ || InJobListChanged(employed)) RebuildInJob(*building);
+  if (!listsBuilt_ || InJobListChanged(*building)) RebuildInJob(*building);
   listsBuilt_ = true;
 }
 

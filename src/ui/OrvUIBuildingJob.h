@@ -65,7 +65,7 @@ class OrvUIBuildingJob : public ComponentOf<OrvUIBuildingJob>, public VantorIBui
   void RebuildReady();
   void RebuildInJob(VantorIBuildingExtend& building);
   bool ReadyListChanged() const;
-  bool InJobListChanged(const std::vector<VantorWorker*>& employed) const;
+  bool InJobListChanged(VantorIBuildingExtend& building) const;
   // The live building shown, nullptr when none or once it is being destroyed.
   VantorIBuildingExtend* Building() const;
 
@@ -73,6 +73,7 @@ class OrvUIBuildingJob : public ComponentOf<OrvUIBuildingJob>, public VantorIBui
   std::vector<RefId> readyIds_;
   std::vector<RefId> inJobIds_;
   bool listsBuilt_ = false;
+  int32_t shownTotal_ = -1, shownDoors_ = -1;  // what textInfoSpaceWorker says
   Ref<GameObject> buildingObject_;  // targetBuilding's object, to see it being destroyed
 };
 

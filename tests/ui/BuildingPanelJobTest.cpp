@@ -27,7 +27,7 @@ TEST_F(JobPanels, ATappedJobBuildingOpensItsPanelAndTheCameraFollowsIt) {
   EXPECT_TRUE(Shown(JobPanel().containerUI));
   EXPECT_EQ(JobPanel().targetBuilding.get(), static_cast<VantorIBuildingExtend*>(&waremine));
   EXPECT_EQ(Cue(0), presses + 1);
-  EXPECT_EQ(JobPanel().text_BuildingName->text, "Waremine");
+  EXPECT_EQ(JobPanel().text_BuildingName->ShownText(platform.localization), "Waremine");
   EXPECT_EQ(JobPanel().textInfoSpaceWorker->text, "0/3");
   EXPECT_EQ(CameraController::current->targetFollowing.get(), &waremine.gameObject());
   EXPECT_TRUE(CameraController::current->isFollow);
