@@ -251,6 +251,30 @@ TEST_F(JobPanels, TheWorkAreaButtonClosesThePanelAndShowsTheMarker) {
   EXPECT_EQ(JobPanel().icon_ShowHideArea->sprite, JobPanel().sprite_ShowArea);
 }
 
+TEST_F(JobPanels, ATapOnThePanelNeverReachesTheBuildingBehindIt) {
+  // The kitchen stands where the open panel covers it on screen.
+  LookAt(kitchen.gameObject().Position() - Vec3{22, 0, 0});
+  Frames(1);
+  JobPanel().ShowBuilding(waremine.gameObject());
+  CameraController::current->isFollow = false;  // the view stays where it is
+  Frames(1);
+  auto at = scene.mainCamera()->WorldToScreenPoint(kitchen.gameObject().Position() + Vec3{0, 2, 0});
+  ASSERT_TRUE(at);
+  ASSERT_TRUE(JobPanel().containerUI->GetComponent<Widget>()->ScreenRect().Contains(*at * (1 / scene.ui().scale())))
+      << "the kitchen is not under the panel: " << at->x << ", " << at->y;
+  platform.input.Tap(*at);
+  Frames(2);
+  EXPECT_EQ(JobPanel().targetBuilding.get(), static_cast<VantorIBuildingExtend*>(&waremine));
+  EXPECT_TRUE(Shown(JobPanel().containerUI));
+
+  // The same tap with the panel closed opens the kitchen's.
+  PressOnJobPanel("buildingjob.close");
+  Frames(1);
+  platform.input.Tap(*at);
+  Frames(2);
+  EXPECT_EQ(JobPanel().targetBuilding.get(), static_cast<VantorIBuildingExtend*>(&kitchen));
+}
+
 // --- One building panel at a time.
 
 TEST_F(JobPanels, OpeningAnyBuildingPanelClosesTheOthersAndThePlacementTools) {
