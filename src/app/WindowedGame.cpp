@@ -127,6 +127,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
       ScriptContext context{&runner.scene(), runner.sceneIndex(), input, feed, controls, runner.seconds(),
                             platform.screen.width, platform.screen.height, viewport};
       scriptGoesOn = script->BeforeFrame(context);
+      window->FeedPointer(input.pointerPosition.x, input.pointerPosition.y, input.GetMouseButton(0));
     }
     feed.EndFrame(input);
 

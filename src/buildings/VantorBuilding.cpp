@@ -11,6 +11,11 @@
 
 namespace vantor {
 
+VantorIBuilding* StandingBuilding(const Ref<GameObject>& object) {
+  GameObject* o = object.get();
+  return o && !o->IsDestroyed() ? o->GetComponent<VantorIBuilding>() : nullptr;
+}
+
 void VantorBuilding::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
     if (!manager->IsRegistered(*this)) manager->RegisterBuilding(*this);
@@ -54,6 +59,11 @@ void VantorBuilding::Collapse() {
     manager->AddResource(TypeConsumable::Trash, kCollapseTrash);
   }
   scene().Destroy(gameObject());  // the doors and the work area go with it
+}
+
+void VantorBuilding::Demolish() {
+  currentHealth -= std::max(maxHealth, currentHealth);
+  if (!collapsed_) Collapse();
 }
 
 void VantorBuilding::Update() {

@@ -45,6 +45,12 @@ class VantorBuilding : public Component, public VantorIBuilding {
   void OnPointerDown() override { _isMe = true; }
   void OnDestroy() override;
 
+  // Pulled down by the player: the whole health goes, however much a repair added this frame,
+  // and the building collapses at once (cue 2, 100 Trash, destroyed at the end of the frame), so
+  // the Trash is in the ledger when the press is over whatever runs before or after it this frame.
+  // A building that has collapsed already gives nothing more.
+  void Demolish();
+
   // Names the building "<prefix><number>" and door i (from 1) "door<i>-<prefix><number>". A door
   // that cannot be named stops the loop; the doors after it keep their names.
   void ApplyNames();

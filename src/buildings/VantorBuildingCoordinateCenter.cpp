@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
+#include "ui/UIBuilding.h"
 #include "workers/VantorWorker.h"
 
 namespace vantor {
@@ -48,20 +49,18 @@ void VantorBuildingCoordinateCenter::RebuildRows() {
   rowsStale_ = false;
   GameObject* parent = parentItemContent.get();
   if (!parent) return;
-  for (GameObject* row : parent->children()) scene().Destroy(*row);
+  for (GameObject* row : parent->children()) {
+    row->SetActive(false);  // out of the list's layout at once; gone at the end of the frame
+    scene().Destroy(*row);
+  }
   rows_.clear();
   VantorManager* manager = VantorManager::current.get();
   GameObject* row = itemContent.get();
   if (!manager || !row) return;
-  float top = 0;
   for (const Ref<VantorWorker>& ref : manager->workers) {
     VantorWorker* worker = ref.get();
     if (!worker || worker->targetDoorRestArea) continue;
-    GameObject& item = scene().Instantiate(*row, parent);
-    if (Widget* strip = item.GetComponent<Widget>()) {  // one under the other
-      strip->rect.y = top;
-      top += strip->rect.height;
-    }
+    GameObject& item = scene().Instantiate(*row, parent);  // the list lays the rows out
     if (Label* name = item.GetComponentInChildren<Label>(true)) {
       name->text = worker->gameObject().name();
       rows_.emplace_back(Ref<Label>(name), Ref<VantorWorker>(worker));
@@ -96,15 +95,21 @@ VantorBuildingCoordinateCenter::Recruit VantorBuildingCoordinateCenter::TryRecru
   return Recruit::Recruited;
 }
 
+void VantorBuildingCoordinateCenter::Start() {
+  UIBuilding::EnlistPanel(containerUI);
+}
+
 void VantorBuildingCoordinateCenter::ShowUI() {
   PlayCue(LumoAudioController::kPress);
   UpdateUIData();
   UpdateUIItem();
+  if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();  // one building panel at a time
   if (GameObject* panel = containerUI.get()) panel->SetActive(true);
 }
 
 void VantorBuildingCoordinateCenter::HiddenUI() {
   PlayCue(LumoAudioController::kPress);
+  if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();
   if (GameObject* panel = containerUI.get()) panel->SetActive(false);
 }
 

@@ -41,6 +41,7 @@ class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordina
   enum class Recruit { Recruited, NoWorkerTemplate, AtWorkerCapacity, ShortOfCredit };
 
   void Awake() override { current = this; }
+  void Start() override;  // lists its panel among the building panels
   void Update() override;
   void OnPointerDown() override { _isMe = true; }
   void RemapRefs(CloneMap& map) override;

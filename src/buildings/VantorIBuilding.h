@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/VantorConstant.h"
+#include "platform/Ref.h"
 
 namespace vantor {
 
@@ -30,5 +31,9 @@ class VantorIBuilding {
   // The building itself for a job building; nullptr for a rest area.
   virtual VantorIBuildingExtend* GetExtend() = 0;
 };
+
+// The building on `object` while it stands: nullptr when the reference is empty, the object is
+// being destroyed this frame, or it is no building.
+VantorIBuilding* StandingBuilding(const Ref<GameObject>& object);
 
 }  // namespace vantor

@@ -1,6 +1,7 @@
 #include "buildings/VantorTap.h"
 
 #include "engagement/LumoAudioController.h"
+#include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -14,6 +15,11 @@ bool ConsumeTap(const Component& self, bool& isMe) {
   bool tapped = isMe && !scene.ui().IsPointerOverUi(input.pointerPosition);
   isMe = false;
   return tapped;
+}
+
+void ShowPanelWithCue(const Ref<GameObject>& panel, bool shown, int cue) {
+  PlayCue(cue);
+  if (GameObject* p = panel.get()) p->SetActive(shown);
 }
 
 void PlayCue(int cue) {

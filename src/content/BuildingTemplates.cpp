@@ -208,6 +208,7 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   auto& list = rows.AddComponent<Panel>();
   list.rect = {16, 212, 408, 180};
   list.background.a = 0;
+  rows.AddComponent<ListContainer>().spacing = 4;  // one under the other, scrolling when many
   center.parentItemContent = Ref<GameObject>(&rows);
   AddButton(scene, panel, "coordinatecenter.close", {16, 408, 408, 36}, center, &VantorBuildingCoordinateCenter::HiddenUI);
 

@@ -1,5 +1,6 @@
 #include "content/ColonyScene.h"
 
+#include "content/BuildingPanels.h"
 #include "content/ColonyMapLayout.h"
 #include "content/Hud.h"
 #include "content/NameList.h"
@@ -178,6 +179,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
     BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
+    BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
 
     LayOutColonyMap(scene, content, out);
   });

@@ -64,6 +64,13 @@ void GameWindow::Measure() {
   scaleY_ = h > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(h) : 1.0f;
 }
 
+void GameWindow::FeedPointer(float x, float y, bool down) {
+  fed_ = true;
+  fedX_ = x / scaleX_;
+  fedY_ = y / scaleY_;
+  fedDown_ = down;
+}
+
 bool GameWindow::NextEvent(SDL_Event& event) {
   if (!SDL_PollEvent(&event)) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
@@ -76,6 +83,11 @@ bool GameWindow::NextEvent(SDL_Event& event) {
 void GameWindow::BeginFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (fed_) {  // after the back end has read the mouse, before ImGui tells presses from holds
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(fedX_, fedY_);
+    io.MouseDown[0] = fedDown_;
+  }
   ImGui::NewFrame();
 }
 

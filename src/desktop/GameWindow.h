@@ -27,6 +27,10 @@ class GameWindow {
 
   // The next pending event, handed to ImGui first; false when there is none.
   bool NextEvent(SDL_Event& event);
+  // A pointer that no mouse moved (a scripted player's): the interface hears it as it hears the
+  // mouse, so that its presses reach the buttons and never the world behind them. Drawable
+  // pixels; holds from the next BeginFrame on, in place of the mouse.
+  void FeedPointer(float x, float y, bool down);
   // Starts the interface's frame (between this and EndFrame, ImGui may be drawn to).
   void BeginFrame();
   // Draws what ImGui was given over the scene and shows the picture; `beforeShowing` runs when
@@ -53,6 +57,8 @@ class GameWindow {
   bool imgui_ = false;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
+  bool fed_ = false, fedDown_ = false;
+  float fedX_ = 0, fedY_ = 0;  // window coordinates
 };
 
 }  // namespace vantor

@@ -1,0 +1,214 @@
+#include "content/BuildingPanels.h"
+
+#include "buildings/VantorBuildingDestroy.h"
+#include "buildings/VantorBuildingRepair.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+#include "ui/OrvUIBuildingJob.h"
+#include "ui/OrvUIItemBuildingInJob.h"
+#include "ui/OrvUIItemBuildingJob.h"
+#include "ui/OrvUIItemTargetResourceJob.h"
+
+namespace vantor {
+namespace {
+
+// The HUD strip covers the top of the screen; the panels start below it.
+constexpr float kBelowHud = 64;
+
+GameObject& Child(Scene& scene, GameObject& parent, const char* name) {
+  return parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
+}
+
+template <class W>
+W& Add(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  W& w = Child(scene, parent, name).AddComponent<W>();
+  w.rect = rect;
+  return w;
+}
+
+// A caption in the player's language.
+Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, const char* term, float size = 15) {
+  Label& label = Add<Label>(scene, parent, name, rect);
+  label.SetTerm(term);
+  label.fontSize = size;
+  label.color = {0.7f, 0.78f, 0.86f, 1};
+  return label;
+}
+
+// A value the game writes (names and numbers).
+Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect, float size = 16) {
+  Label& label = Add<Label>(scene, parent, name, rect);
+  label.fontSize = size;
+  return label;
+}
+
+template <class T>
+Button& Press(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {
+  Button& button = Add<Button>(scene, parent, term, rect);
+  button.termKey = term;
+  button.onClick.Bind(target, operation);
+  return button;
+}
+
+Image& Picture(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  Image& image = Add<Image>(scene, parent, name, rect);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A scrolling list whose rows the panel makes and destroys.
+GameObject& List(Scene& scene, GameObject& parent, const char* name, Rect rect, ListContainer::Axis axis, float spacing) {
+  GameObject& o = Child(scene, parent, name);
+  Panel& view = o.AddComponent<Panel>();
+  view.rect = rect;
+  view.background.a = 0;
+  auto& list = o.AddComponent<ListContainer>();
+  list.axis = axis;
+  list.spacing = spacing;
+  return o;
+}
+
+GameObject& Dialog(Scene& scene, GameObject& holder, const char* title, Rect rect) {
+  GameObject& o = scene.CreateObject("panel", &holder);
+  Panel& panel = o.AddComponent<Panel>();
+  panel.rect = rect;
+  panel.titleKey = title;
+  o.SetActive(false);
+  return o;
+}
+
+// --- The job-building panel.
+
+// The strip of one row of a worker list, with the row component `Item` and its two first lines:
+// the worker's name and, smaller, what it does.
+template <class Item>
+Item& RowTemplate(Scene& scene, const char* name, float height, Ref<Label> Item::*second) {
+  GameObject& row = scene.CreateTemplate(name);
+  Panel& strip = row.AddComponent<Panel>();
+  strip.rect = {0, 0, 392, height};
+  strip.background = {0.16f, 0.19f, 0.24f, 1};
+  auto& item = row.AddComponent<Item>();
+  item.textWorkerName = Ref<Label>(&Value(scene, row, "name", {10, 6, 186, 22}));
+  item.*second = Ref<Label>(&Value(scene, row, "second line", {10, 30, 186, 20}, 14));
+  return item;
+}
+
+// One product option: its frame and icon; pressing it sets the door.
+GameObject& OptionTemplate(Scene& scene) {
+  GameObject& option = scene.CreateTemplate("product option");
+  auto& item = option.AddComponent<OrvUIItemTargetResourceJob>();
+  Button& button = option.AddComponent<Button>();
+  button.rect = {0, 0, 48, 48};
+  button.onClick.Bind(item, &OrvUIItemTargetResourceJob::ChangeTargetResource);
+  item.imagePlace = Ref<Image>(&Picture(scene, option, "frame", {0, 0, 48, 48}));
+  item.iconResource = Ref<Image>(&Picture(scene, option, "icon", {6, 6, 36, 36}));
+  return option;
+}
+
+// A worker employed here: name and product above, dismiss and follow at the side, the options below.
+GameObject& InJobTemplate(Scene& scene) {
+  auto& item = RowTemplate(scene, "employed row", 104, &OrvUIItemBuildingInJob::textTargetResource);
+  GameObject& row = item.gameObject();
+  Press(scene, row, "buildingjob.dismiss", {200, 6, 92, 40}, item, &OrvUIItemBuildingInJob::RemoveWorker);
+  Press(scene, row, "buildingjob.follow", {296, 6, 90, 40}, item, &OrvUIItemBuildingInJob::FollowWorker);
+  GameObject& options = List(scene, row, "options", {8, 52, 376, 48}, ListContainer::Axis::Horizontal, 8);
+  item.transform_ParentTargetResource = Ref<GameObject>(&options);
+  item.template_TargetResource = Ref<GameObject>(&OptionTemplate(scene));
+  return row;
+}
+
+// A worker without a job: name, what it does, health and energy; employ and follow at the side.
+GameObject& ReadyTemplate(Scene& scene) {
+  auto& item = RowTemplate(scene, "jobless row", 76, &OrvUIItemBuildingJob::textLieIdle);
+  GameObject& row = item.gameObject();
+  Caption(scene, row, "health caption", {10, 52, 58, 20}, "buildingjob.health", 13);
+  item.textHealthInfo = Ref<Label>(&Value(scene, row, "health", {68, 52, 50, 20}, 14));
+  Caption(scene, row, "energy caption", {122, 52, 58, 20}, "buildingjob.energy", 13);
+  item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {180, 52, 52, 20}, 14));
+  Press(scene, row, "buildingjob.employ", {236, 10, 74, 44}, item, &OrvUIItemBuildingJob::AddWorker);
+  Press(scene, row, "buildingjob.follow", {314, 10, 72, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
+  return row;
+}
+
+void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, Vec2 screen) {
+  GameObject& holder = scene.CreateObject("BuildingJob", &root);
+  auto& panel = holder.AddComponent<OrvUIBuildingJob>();
+  panel.sprite_ShowArea = content.markerChosen;
+  panel.sprite_HideArea = content.markerNotChosen;
+
+  const float height = screen.y - kBelowHud - 8;
+  GameObject& container = scene.CreateObject("panel", &holder);
+  Panel& window = container.AddComponent<Panel>();
+  window.rect = {screen.x - 432, kBelowHud, 424, height};
+  container.SetActive(false);
+  panel.containerUI = Ref<GameObject>(&container);
+
+  panel.icon_Building = Ref<Image>(&Picture(scene, container, "icon", {12, 10, 36, 36}));
+  panel.text_BuildingName = Ref<Label>(&Value(scene, container, "name", {56, 14, 200, 28}, 20));
+  Press(scene, container, "buildingjob.close", {328, 8, 84, 40}, panel, &OrvUIBuildingJob::HideUI);
+  Caption(scene, container, "employed caption", {12, 56, 200, 22}, "buildingjob.employed");
+  panel.textInfoSpaceWorker = Ref<Label>(&Value(scene, container, "employed", {216, 56, 80, 22}));
+
+  Press(scene, container, "buildingjob.repair", {12, 86, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
+  Press(scene, container, "buildingjob.demolish", {144, 86, 124, 44}, panel,
+        &OrvUIBuildingJob::ShowDialogBuildingDestroy);
+  Press(scene, container, "buildingjob.area", {276, 86, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
+  Image& area = Picture(scene, container, "area icon", {382, 96, 24, 24});
+  area.sprite = content.markerNotChosen;
+  panel.icon_ShowHideArea = Ref<Image>(&area);
+
+  // The rest of the height is shared by the two lists, the employed one above.
+  const float lists = height - 140 - 2 * 30 - 8;
+  const float inJob = lists * 0.5f;
+  Caption(scene, container, "employed list caption", {12, 140, 400, 22}, "buildingjob.in-job");
+  GameObject& employed = List(scene, container, "employed list", {8, 168, 408, inJob}, ListContainer::Axis::Vertical, 6);
+  const float readyTop = 168 + inJob + 8;
+  Caption(scene, container, "jobless list caption", {12, readyTop, 400, 22}, "buildingjob.ready");
+  GameObject& ready = List(scene, container, "jobless list", {8, readyTop + 28, 408, height - readyTop - 36},
+                           ListContainer::Axis::Vertical, 6);
+  panel.parentItemWorkerInJob = Ref<GameObject>(&employed);
+  panel.template_ItemWorkerInJob = Ref<GameObject>(&InJobTemplate(scene));
+  panel.parentItemWorkerReady = Ref<GameObject>(&ready);
+  panel.template_ItemWorkerReady = Ref<GameObject>(&ReadyTemplate(scene));
+}
+
+// --- Repair and demolition.
+
+void BuildRepairPanel(Scene& scene, GameObject& root, Vec2 screen) {
+  GameObject& holder = scene.CreateObject("BuildingRepair", &root);
+  auto& repair = holder.AddComponent<VantorBuildingRepair>();
+  GameObject& panel = Dialog(scene, holder, "repair.title", {screen.x * 0.5f - 190, kBelowHud + 60, 380, 304});
+  repair.containerUI = Ref<GameObject>(&panel);
+  Caption(scene, panel, "health caption", {16, 44, 170, 24}, "repair.health");
+  repair.textHealth = Ref<Label>(&Value(scene, panel, "health", {190, 44, 170, 24}));
+  Caption(scene, panel, "ore caption", {16, 80, 170, 24}, "resource.asdiumore.name");
+  repair.textResourceAsdiumOre = Ref<Label>(&Value(scene, panel, "ore", {190, 80, 80, 24}));
+  repair.textBenefitAsdiumOre = Ref<Label>(&Value(scene, panel, "ore benefit", {276, 80, 88, 24}));
+  Press(scene, panel, "repair.with-ore", {16, 108, 348, 44}, repair, &VantorBuildingRepair::RepairWithAsdiumOre);
+  Caption(scene, panel, "solid caption", {16, 164, 170, 24}, "resource.solidasdium.name");
+  repair.textResourceSolidAsdium = Ref<Label>(&Value(scene, panel, "solid", {190, 164, 80, 24}));
+  repair.textBenefitSolidAsdium = Ref<Label>(&Value(scene, panel, "solid benefit", {276, 164, 88, 24}));
+  Press(scene, panel, "repair.with-solid", {16, 192, 348, 44}, repair, &VantorBuildingRepair::RepairWithSolidAsdium);
+  Press(scene, panel, "repair.close", {16, 248, 348, 44}, repair, &VantorBuildingRepair::HiddenUI);
+}
+
+void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
+  GameObject& holder = scene.CreateObject("BuildingDestroy", &root);
+  auto& destroy = holder.AddComponent<VantorBuildingDestroy>();
+  GameObject& panel = Dialog(scene, holder, "demolish.title", {screen.x * 0.5f - 190, kBelowHud + 100, 380, 200});
+  destroy.containerUI = Ref<GameObject>(&panel);
+  Caption(scene, panel, "warning", {16, 44, 348, 72}, "demolish.warning", 16);
+  Press(scene, panel, "demolish.confirm", {16, 140, 170, 44}, destroy, &VantorBuildingDestroy::BuildingDestroy);
+  Press(scene, panel, "demolish.cancel", {194, 140, 170, 44}, destroy, &VantorBuildingDestroy::HiddenUI);
+}
+
+}  // namespace
+
+void BuildBuildingPanels(Scene& scene, const GameContent& content, GameObject& interfaceRoot) {
+  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
+  BuildJobPanel(scene, content, interfaceRoot, screen);
+  BuildRepairPanel(scene, interfaceRoot, screen);
+  BuildDestroyPanel(scene, interfaceRoot, screen);
+}
+
+}  // namespace vantor
