@@ -86,6 +86,8 @@ GameObject& Body(Scene& scene, const char* name, Vec3 footprint, GameObject* par
   auto& obstacle = root.AddComponent<NavObstacle>();
   obstacle.size = footprint;
   obstacle.center = {0, footprint.y * 0.5f, 0};
+  // The roof: a place on top of the body for its own look (buildings.json, "visuals").
+  scene.CreateTemplate("roof", &root).SetLocalPosition({0, footprint.y, 0});
   return root;
 }
 

@@ -59,8 +59,13 @@ void main() {
   vec3 toEye = normalize(uEye - vWorld);
   if (dot(n, toEye) < 0.0) n = -n;
   float diffuse = max(dot(n, uTowardsLight), 0.0);
-  float ambient = 0.22 + 0.33 * uDaylight;
-  vec3 lit = vColor.rgb * (ambient + 0.7 * uDaylight * diffuse);
+  // Sky light from above, less from the ground below, and a weak fill from the side away from the
+  // sun, so that walls in the sun's shadow keep their shape instead of going flat.
+  vec3 away = normalize(vec3(-uTowardsLight.x, 0.0, -uTowardsLight.z) + vec3(0.0, 1e-4, 0.0));
+  float fill = max(dot(n, away), 0.0);
+  float sky = mix(0.16, 0.36, 0.5 + 0.5 * n.y);
+  float ambient = (0.3 + 0.7 * uDaylight) * sky + 0.12;
+  vec3 lit = vColor.rgb * (ambient + uDaylight * (0.55 * diffuse + 0.18 * fill));
   if (uMaterial == 1) {
     vec3 h = normalize(uTowardsLight + toEye);
     lit += vec3(0.45 * uDaylight * pow(max(dot(n, h), 0.0), 32.0));
