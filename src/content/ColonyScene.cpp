@@ -162,7 +162,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
     GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
-    ConnectSettingsToHud(*out.settings->GetComponent<VantorSettings>(), hud);
+    ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
 
     LayOutColonyMap(scene, content, out);
   });

@@ -5,7 +5,6 @@
 #include "production/VantorRecipes.h"
 #include "ui/UIGame.h"
 #include "ui/VantorLocalizationCallback.h"
-#include "ui/VantorSettings.h"
 
 namespace vantor {
 namespace {
@@ -60,9 +59,6 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
   counters.textStorageInfo.push_back(&Value(scene, hud, "storage", {420, 6, 260, 22}));
   counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 260, 22}));
 
-  Button& gear = AddHudWidget<Button>(scene, hud, "settings", {width - 354, 4, 112, 48});
-  gear.termKey = "hud.settings";
-  if (VantorSettings* settings = VantorSettings::current.get()) gear.onClick.Bind(*settings, &VantorSettings::ShowUI);
   Button& center = AddHudWidget<Button>(scene, hud, "to center", {width - 236, 4, 112, 48});
   center.termKey = "hud.to-center";
   center.onClick.Bind(game, &UIGame::ToCoordinateCenter);

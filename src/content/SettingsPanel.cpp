@@ -157,21 +157,24 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
   // The panel, closed until the HUD's button opens it; one panel at a time with the building panels.
   GameObject& panelObject = scene.CreateObject("settings panel", &holder);
   Panel& panel = panelObject.AddComponent<Panel>();
-  panel.rect = {260, 72, 760, 548};
+  // Centred below the HUD, so that at a large interface scale its top rows stay on the screen.
+  panel.rect = {0, 64, 760, 548};
+  panel.anchor = {0.5f, 0};
+  panel.pivot = {0.5f, 0};
   panel.titleKey = "setting.title";
   panelObject.SetActive(false);
   settings.containerUI = Ref<GameObject>(&panelObject);
-  if (UIBuilding* panels = UIBuilding::current.get()) panels->containersUI.emplace_back(&panelObject);
+  if (UIBuilding* panels = interfaceRoot.GetComponent<UIBuilding>()) panels->containersUI.emplace_back(&panelObject);
   Bound(scene, panelObject, "close", {656, 8, 88, 40}, "setting.close", settings, [](VantorSettings& s) { s.HiddenUI(); });
 
   // Left: the switches, the language and the quality.
-  settings.image_Audio = Switch(scene, panelObject, "sound", 56, "setting.sound", settings, &VantorSettings::ToggleAudio);
-  settings.image_Music = Switch(scene, panelObject, "music", 108, "setting.music", settings, &VantorSettings::ToggleMusic);
+  settings.image_Audio = Switch(scene, panelObject, "sound switch", 56, "setting.sound", settings, &VantorSettings::ToggleAudio);
+  settings.image_Music = Switch(scene, panelObject, "music switch", 108, "setting.music", settings, &VantorSettings::ToggleMusic);
   settings.toggle_WorkerNames =
-      Switch(scene, panelObject, "worker names", 160, "setting.worker-names", settings, &VantorSettings::ToggleWorkerNames);
-  settings.toggle_Zoom = Switch(scene, panelObject, "zoom buttons", 212, "setting.zoom", settings, &VantorSettings::ToggleZoom);
+      Switch(scene, panelObject, "worker names switch", 160, "setting.worker-names", settings, &VantorSettings::ToggleWorkerNames);
+  settings.toggle_Zoom = Switch(scene, panelObject, "zoom switch", 212, "setting.zoom", settings, &VantorSettings::ToggleZoom);
   settings.toggle_ShowUI =
-      Switch(scene, panelObject, "show interface", 264, "setting.show-interface", settings, &VantorSettings::ToogleUI);
+      Switch(scene, panelObject, "show interface switch", 264, "setting.show-interface", settings, &VantorSettings::ToogleUI);
   Text(scene, panelObject, "language caption", {kLeft, 320, kColumn, 24}, "setting.language");
   settings.flagLangEN = Ref<GameObject>(&Bound(scene, panelObject, "language en", {kLeft, 348, 172, kRow}, "setting.language-en",
                                                settings, [](VantorSettings& s) { s.ChangeLanguageToEN(); })
@@ -243,8 +246,16 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
   return holder;
 }
 
-void ConnectSettingsToHud(VantorSettings& settings, GameObject& hud) {
+void ConnectSettingsToHud(Scene& scene, VantorSettings& settings, GameObject& hud) {
+  // The button that opens the settings, on the HUD's strip left of its own buttons. It is made after
+  // the HUD so that it is drawn over the strip, and it keeps to the screen's right edge, so that it
+  // stays on screen at every interface scale.
+  Button& open = Press(scene, settings.gameObject(), "open settings", {-242, 4, 112, 48}, "hud.settings");
+  open.anchor = {1, 0};
+  open.pivot = {1, 0};
+  open.onClick.Bind(settings, &VantorSettings::ShowUI);
   settings.allUISetActive.emplace_back(&hud);
+  settings.allUISetActive.emplace_back(&open.gameObject());
   if (GameObject* storage = hud.FindChild("storage")) settings.textInfoStorage = Ref<Label>(storage->GetComponent<Label>());
   if (GameObject* workers = hud.FindChild("workers")) settings.textInfoWorker = Ref<Label>(workers->GetComponent<Label>());
 }

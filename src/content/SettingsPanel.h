@@ -37,7 +37,8 @@ struct GameContent;
 // Builds the settings (a VantorSettings with its closed panel) under the interface's root, and the
 // day light. Call before the HUD, whose settings button opens the panel.
 GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObject& interfaceRoot);
-// Hands the settings the HUD they hide and recolour.
-void ConnectSettingsToHud(VantorSettings& settings, GameObject& hud);
+// Hands the settings the HUD they hide and recolour, and puts the button that opens them on the
+// HUD's strip. Call after the HUD is built.
+void ConnectSettingsToHud(Scene& scene, VantorSettings& settings, GameObject& hud);
 
 }  // namespace vantor
