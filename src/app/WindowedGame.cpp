@@ -146,7 +146,11 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     }
     feed.EndFrame(input);
 
-    window->BeginFrame();
+    // A scripted player's presses reach the interface as the mouse's would.
+    if (script)
+      window->BeginFrame(input.pointerPosition, input.GetMouseButton(0));
+    else
+      window->BeginFrame();
     // The interface is drawn from the widgets as the last frame left them; a press on it never
     // reaches the world.
     bridge->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), platform.interfaceScale);

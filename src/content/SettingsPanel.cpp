@@ -65,13 +65,19 @@ Ref<Image> Switch(Scene& scene, GameObject& panel, const std::string& name, floa
   return Ref<Image>(&state);
 }
 
-// A quality button with its marker on the left.
+// A quality button: its background marks the chosen level, and so does its switch image.
 Ref<Image> QualityButton(Scene& scene, GameObject& panel, int level, float x, const char* term,
                          VantorSettings& settings) {
-  Button& button = Bound(scene, panel, "quality " + std::to_string(level), {x, 432, 112, kRow}, term, settings,
-                         [level](VantorSettings& s) { s.SetQuality(level); });
-  Image& marker = Add<Image>(scene, button.gameObject(), "marker", {6, 10, 8, 24});
+  Button& button = Add<Button>(scene, panel, "quality " + std::to_string(level), {x, 432, 112, kRow});
+  button.onClick.BindCall(settings, [level](VantorSettings& s) { s.SetQuality(level); });
+  Image& marker = Add<Image>(scene, button.gameObject(), "marker", {0, 0, 112, kRow});
   marker.raycastTarget = false;
+  Image& state = Add<Image>(scene, button.gameObject(), "state", {6, 10, 24, 24});
+  state.raycastTarget = false;
+  settings.image_QualityState[static_cast<size_t>(level)] = Ref<Image>(&state);
+  Label& caption = Text(scene, button.gameObject(), "caption", {30, 0, 78, kRow}, term);
+  caption.align = Label::Align::Center;
+  caption.fontSize = 15;
   return Ref<Image>(&marker);
 }
 
@@ -158,7 +164,7 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
   GameObject& panelObject = scene.CreateObject("settings panel", &holder);
   Panel& panel = panelObject.AddComponent<Panel>();
   // Centred below the HUD, so that at a large interface scale its top rows stay on the screen.
-  panel.rect = {0, 64, 760, 548};
+  panel.rect = {0, 64, 760, 508};
   panel.anchor = {0.5f, 0};
   panel.pivot = {0.5f, 0};
   panel.titleKey = "setting.title";
@@ -215,11 +221,11 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
         [](VantorSettings& s) { s.LinkToPrivacyPolicy(); });
   Bound(scene, panelObject, "terms", {kRight + 180, 372, 172, kRow}, "setting.terms", settings,
         [](VantorSettings& s) { s.LinkToTerms(); });
-  settings.textSystemID = Ref<Label>(&Text(scene, panelObject, "game id", {kRight, 428, kColumn, 24}));
-  Label& version = Text(scene, panelObject, "version", {kRight, 454, kColumn, 20});
+  settings.textSystemID = Ref<Label>(&Text(scene, panelObject, "game id", {kRight, 424, kColumn, 24}));
+  Label& version = Text(scene, panelObject, "version", {kRight, 452, 172, 24});
   version.fontSize = 13;
   settings.textVersion = Ref<Label>(&version);
-  Bound(scene, panelObject, "copy id", {kRight, 480, 172, kRow}, "setting.copy-id-button", settings,
+  Bound(scene, panelObject, "copy id", {kRight + 180, 448, 172, kRow}, "setting.copy-id-button", settings,
         [](VantorSettings& s) { s.CopyGameID(); });
 
   // On the game screen, at its right edge: the zoom buttons, shown while the zoom switch is on, and

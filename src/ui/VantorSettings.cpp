@@ -87,6 +87,9 @@ void VantorSettings::Update() {
     SetSprite(image_PlaceGraphicMedium, level == 1 ? sprites->placeBlue : sprites->placeGray);
     SetSprite(image_PlaceGraphicHigh, level == 2 ? sprites->placeBlue : sprites->placeGray);
   }
+  for (int i = 0; i < kQualityLevels; ++i)
+    SetSprite(image_QualityState[static_cast<size_t>(i)],
+              i == std::clamp(targetQuality, 0, kQualityLevels - 1) ? sprite_toggleOn : sprite_toggleOff);
 
   // Day and night.
   if (canChangeDay) {

@@ -81,6 +81,7 @@ class VantorSettings : public ComponentOf<VantorSettings> {
   float lightAngle = 90;  // the day light's rotation about x, degrees in [0, 360): 0 sunrise, 180 sunset
   Ref<Slider> sliderTimeOfDay;   // follows the light; dragging it sets the hour
   Ref<Label> textTimeOfDay;
+  std::array<Ref<Image>, kQualityLevels> image_QualityState;  // the switch images of the quality buttons
   Ref<Slider> sliderInterfaceScale;  // the player's interface scale
   Ref<Label> textInterfaceScale;
   static constexpr float kMinInterfaceScale = 0.75f, kMaxInterfaceScale = 2.0f, kInterfaceScaleStep = 0.05f;
