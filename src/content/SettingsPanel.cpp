@@ -96,7 +96,8 @@ SettingsData LoadSettingsData(const FileSystem& files, const std::string& dataDi
   root.AllowOnly({"moveSpeedFloor", "zoomStep", "toggleSprites", "dayLight", "quality"});
   out.moveSpeedFloor = root["moveSpeedFloor"].Number(0.1f, static_cast<float>(moveSpeedMax));
   if (out.moveSpeedFloor > moveSpeedStart)
-    root["moveSpeedFloor"].Fail("at most the start value of colony.json's moveSpeed (" + FormatNumber(moveSpeedStart) + ")");
+    root["moveSpeedFloor"].Fail("at most the start value of colony.json's moveSpeed (" + FormatNumber(moveSpeedStart) +
+                                ")");
   out.zoomStep = root["zoomStep"].Number(0.1f, 100);
   DataNode toggles = root["toggleSprites"];
   toggles.AllowOnly({"on", "off"});
@@ -171,26 +172,33 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
   panelObject.SetActive(false);
   settings.containerUI = Ref<GameObject>(&panelObject);
   if (UIBuilding* panels = interfaceRoot.GetComponent<UIBuilding>()) panels->containersUI.emplace_back(&panelObject);
-  Bound(scene, panelObject, "close", {656, 8, 88, 40}, "setting.close", settings, [](VantorSettings& s) { s.HiddenUI(); });
+  Bound(scene, panelObject, "close", {656, 8, 88, 40}, "setting.close", settings,
+        [](VantorSettings& s) { s.HiddenUI(); });
 
   // Left: the switches, the language and the quality.
-  settings.image_Audio = Switch(scene, panelObject, "sound switch", 56, "setting.sound", settings, &VantorSettings::ToggleAudio);
-  settings.image_Music = Switch(scene, panelObject, "music switch", 108, "setting.music", settings, &VantorSettings::ToggleMusic);
-  settings.toggle_WorkerNames =
-      Switch(scene, panelObject, "worker names switch", 160, "setting.worker-names", settings, &VantorSettings::ToggleWorkerNames);
-  settings.toggle_Zoom = Switch(scene, panelObject, "zoom switch", 212, "setting.zoom", settings, &VantorSettings::ToggleZoom);
-  settings.toggle_ShowUI =
-      Switch(scene, panelObject, "show interface switch", 264, "setting.show-interface", settings, &VantorSettings::ToogleUI);
+  settings.image_Audio =
+      Switch(scene, panelObject, "sound switch", 56, "setting.sound", settings, &VantorSettings::ToggleAudio);
+  settings.image_Music =
+      Switch(scene, panelObject, "music switch", 108, "setting.music", settings, &VantorSettings::ToggleMusic);
+  settings.toggle_WorkerNames = Switch(scene, panelObject, "worker names switch", 160, "setting.worker-names", settings,
+                                       &VantorSettings::ToggleWorkerNames);
+  settings.toggle_Zoom =
+      Switch(scene, panelObject, "zoom switch", 212, "setting.zoom", settings, &VantorSettings::ToggleZoom);
+  settings.toggle_ShowUI = Switch(scene, panelObject, "show interface switch", 264, "setting.show-interface", settings,
+                                  &VantorSettings::ToogleUI);
   Text(scene, panelObject, "language caption", {kLeft, 320, kColumn, 24}, "setting.language");
-  settings.flagLangEN = Ref<GameObject>(&Bound(scene, panelObject, "language en", {kLeft, 348, 172, kRow}, "setting.language-en",
-                                               settings, [](VantorSettings& s) { s.ChangeLanguageToEN(); })
-                                             .gameObject());
-  settings.flagLangID = Ref<GameObject>(&Bound(scene, panelObject, "language id", {kLeft + 180, 348, 172, kRow},
-                                               "setting.language-id", settings, [](VantorSettings& s) { s.ChangeLanguageToID(); })
-                                             .gameObject());
+  settings.flagLangEN =
+      Ref<GameObject>(&Bound(scene, panelObject, "language en", {kLeft, 348, 172, kRow}, "setting.language-en",
+                             settings, [](VantorSettings& s) { s.ChangeLanguageToEN(); })
+                           .gameObject());
+  settings.flagLangID =
+      Ref<GameObject>(&Bound(scene, panelObject, "language id", {kLeft + 180, 348, 172, kRow}, "setting.language-id",
+                             settings, [](VantorSettings& s) { s.ChangeLanguageToID(); })
+                           .gameObject());
   Text(scene, panelObject, "quality caption", {kLeft, 404, kColumn, 24}, "setting.quality");
   settings.image_PlaceGraphicLow = QualityButton(scene, panelObject, 0, kLeft, "setting.quality-low", settings);
-  settings.image_PlaceGraphicMedium = QualityButton(scene, panelObject, 1, kLeft + 120, "setting.quality-medium", settings);
+  settings.image_PlaceGraphicMedium =
+      QualityButton(scene, panelObject, 1, kLeft + 120, "setting.quality-medium", settings);
   settings.image_PlaceGraphicHigh = QualityButton(scene, panelObject, 2, kLeft + 240, "setting.quality-high", settings);
 
   // Right: the sliders, saving and quitting, the links and the game id.
@@ -212,7 +220,8 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
   hour.onValueChanged.BindCall(settings, [](VantorSettings& s, float v) { s.SetLightRotationX(v); });
   settings.sliderTimeOfDay = Ref<Slider>(&hour);
 
-  Bound(scene, panelObject, "save", {kRight, 264, 172, kRow}, "setting.save", settings, [](VantorSettings& s) { s.SaveGame(); });
+  Bound(scene, panelObject, "save", {kRight, 264, 172, kRow}, "setting.save", settings,
+        [](VantorSettings& s) { s.SaveGame(); });
   Bound(scene, panelObject, "exit", {kRight + 180, 264, 172, kRow}, "setting.exit", settings,
         [](VantorSettings& s) { s.ExitGame(); });
   Bound(scene, panelObject, "community", {kRight, 320, kColumn, kRow}, "setting.community", settings,
@@ -262,8 +271,10 @@ void ConnectSettingsToHud(Scene& scene, VantorSettings& settings, GameObject& hu
   open.onClick.Bind(settings, &VantorSettings::ShowUI);
   settings.allUISetActive.emplace_back(&hud);
   settings.allUISetActive.emplace_back(&open.gameObject());
-  if (GameObject* storage = hud.FindChild("storage")) settings.textInfoStorage = Ref<Label>(storage->GetComponent<Label>());
-  if (GameObject* workers = hud.FindChild("workers")) settings.textInfoWorker = Ref<Label>(workers->GetComponent<Label>());
+  if (GameObject* storage = hud.FindChild("storage"))
+    settings.textInfoStorage = Ref<Label>(storage->GetComponent<Label>());
+  if (GameObject* workers = hud.FindChild("workers"))
+    settings.textInfoWorker = Ref<Label>(workers->GetComponent<Label>());
 }
 
 }  // namespace vantor

@@ -1,7 +1,6 @@
 #include "desktop/PlayerPreferences.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace vantor {

@@ -285,8 +285,8 @@ void VantorSettings::LinkToTerms() {
 
 void VantorSettings::SetInterfaceScale(float scale) {
   if (!std::isfinite(scale)) scale = 1;
-  scale = std::clamp(std::round(scale / kInterfaceScaleStep) * kInterfaceScaleStep, kMinInterfaceScale,
-                     kMaxInterfaceScale);
+  scale =
+      std::clamp(std::round(scale / kInterfaceScaleStep) * kInterfaceScaleStep, kMinInterfaceScale, kMaxInterfaceScale);
   scene().platform().interfaceScale = scale;
   if (Slider* slider = sliderInterfaceScale.get()) slider->SetValueWithoutNotify(scale);
   SetTermIfChanged(textInterfaceScale, "setting.interface-scale", Decimal(scale, 2));
@@ -303,7 +303,8 @@ void VantorSettings::SetMoveSpeed(float value) {
 
 void VantorSettings::RestoreSaved(float moveSpeed, bool canZoomView, bool music, bool audio, int32_t quality,
                                   float lightRotation) {
-  const bool speedFits = std::isfinite(moveSpeed) && moveSpeed >= minMoveSpeed && moveSpeed <= static_cast<float>(maxSlider);
+  const bool speedFits =
+      std::isfinite(moveSpeed) && moveSpeed >= minMoveSpeed && moveSpeed <= static_cast<float>(maxSlider);
   if (Slider* slider = setting_moveSpeed.get()) {
     slider->minValue = minMoveSpeed;
     slider->maxValue = static_cast<float>(maxSlider);

@@ -28,10 +28,10 @@ namespace vantor {
 
 // How the day light looks at an angle (scene data).
 struct DayLightLook {
-  float nightLight = 0.15f;      // the scene's brightness while the sun is down, 0..1
-  float fullDayAbove = 30;       // degrees above the horizon from which the day is at full light
-  Color dawnColor{1.0f, 0.62f, 0.38f, 1};  // the sun near the horizon
-  Color noonColor{1.0f, 0.98f, 0.92f, 1};  // the sun high up
+  float nightLight = 0.15f;                  // the scene's brightness while the sun is down, 0..1
+  float fullDayAbove = 30;                   // degrees above the horizon from which the day is at full light
+  Color dawnColor{1.0f, 0.62f, 0.38f, 1};    // the sun near the horizon
+  Color noonColor{1.0f, 0.98f, 0.92f, 1};    // the sun high up
   Color nightColor{0.45f, 0.55f, 0.85f, 1};  // the moon, while the sun is down
   Color counterNight{236 / 255.0f, 236 / 255.0f, 244 / 255.0f, 1};  // the HUD counters at dusk and night
   Color counterDay{42 / 255.0f, 42 / 255.0f, 42 / 255.0f, 1};       // and by day
@@ -53,36 +53,36 @@ class VantorSettings : public ComponentOf<VantorSettings> {
   Ref<GameObject> button_zoomOut, button_zoomIn;  // on the game screen
   Ref<GameObject> containerUI;                    // the settings panel
   Ref<Label> textMoveSpeed;
-  Ref<Slider> setting_moveSpeed;  // the camera's move speed is this slider's value; may be empty
-  int32_t maxSlider = 0;          // upper end of the move-speed slider (scene data)
+  Ref<Slider> setting_moveSpeed;                // the camera's move speed is this slider's value; may be empty
+  int32_t maxSlider = 0;                        // upper end of the move-speed slider (scene data)
   std::vector<Ref<GameObject>> allUISetActive;  // game-screen parts the show-interface switch hides
   std::vector<Ref<Image>> allUISetOpacity;      // game-screen images it makes transparent
   Ref<Label> textInfoStorage, textInfoWorker;   // the HUD's counters, recoloured by the hour
   bool canChangeDay = false;                    // the day light turns (scene data)
-  Ref<GameObject> positionLightDay;  // the day light; its rotation about x is the time of day
-  float delayDay = 10;               // game seconds between two one-degree steps of the light
+  Ref<GameObject> positionLightDay;             // the day light; its rotation about x is the time of day
+  float delayDay = 10;                          // game seconds between two one-degree steps of the light
   float _counterDelayDay = 0;
-  bool setting_canZoomView = false;  // the zoom buttons are shown
+  bool setting_canZoomView = false;     // the zoom buttons are shown
   bool setting_ShowWorkerName = false;  // workers show their floating name labels
-  bool setting_ShowUI = true;        // the game-screen interface is shown
+  bool setting_ShowUI = true;           // the game-screen interface is shown
   bool setting_music = true;
   bool setting_audio = true;
   Ref<Image> image_PlaceGraphicLow, image_PlaceGraphicMedium, image_PlaceGraphicHigh;
   std::array<RenderSetup, kQualityLevels> qualityAssets{};  // the set-ups of levels 0, 1, 2 (scene data)
-  int32_t targetQuality = 0;  // 0 low, 1 medium, 2 high
+  int32_t targetQuality = 0;                                // 0 low, 1 medium, 2 high
 
   // Beyond the panel's own fields (scene data unless said otherwise).
-  float minMoveSpeed = 1;        // the slider's lower end: the camera never stops dead [> 0]
-  float defaultMoveSpeed = 20;   // a fresh colony's move speed, and what a bad saved one becomes
-  float zoomStep = 3;            // metres a zoom button moves the camera
+  float minMoveSpeed = 1;         // the slider's lower end: the camera never stops dead [> 0]
+  float defaultMoveSpeed = 20;    // a fresh colony's move speed, and what a bad saved one becomes
+  float zoomStep = 3;             // metres a zoom button moves the camera
   Ref<GameObject> button_showUI;  // on the game screen while the interface is hidden: brings it back
   std::string urlCommunity, urlPrivacyPolicy, urlTerms;  // https addresses of the three links
   DayLightLook dayLook;
-  float lightAngle = 90;  // the day light's rotation about x, degrees in [0, 360): 0 sunrise, 180 sunset
-  Ref<Slider> sliderTimeOfDay;   // follows the light; dragging it sets the hour
+  float lightAngle = 90;        // the day light's rotation about x, degrees in [0, 360): 0 sunrise, 180 sunset
+  Ref<Slider> sliderTimeOfDay;  // follows the light; dragging it sets the hour
   Ref<Label> textTimeOfDay;
   std::array<Ref<Image>, kQualityLevels> image_QualityState;  // the switch images of the quality buttons
-  Ref<Slider> sliderInterfaceScale;  // the player's interface scale
+  Ref<Slider> sliderInterfaceScale;                           // the player's interface scale
   Ref<Label> textInterfaceScale;
   static constexpr float kMinInterfaceScale = 0.75f, kMaxInterfaceScale = 2.0f, kInterfaceScaleStep = 0.05f;
 

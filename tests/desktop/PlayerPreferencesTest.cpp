@@ -51,7 +51,7 @@ TEST(PlayerPreferences, ADamagedFileGivesTheDefaultsAndSaysWhy) {
     const char* text;
     const char* language;  // what is taken
     float scale;
-    const char* problem;   // words of the message
+    const char* problem;  // words of the message
   };
   const std::vector<Case> cases = {
       {"{\"language\": \"Indonesian\", \"interfaceScale\": 5}", "Indonesian", 1, "/interfaceScale"},

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/OrvGlobalSprite.h"
-#include "ui/UIBuilding.h"
 #include "ui/SettingsFixture.h"
+#include "ui/UIBuilding.h"
 
 namespace vantor {
 namespace {
@@ -38,82 +38,99 @@ class SettingsControls : public SettingsScene {
 
 TEST_F(SettingsControls, EachControlDoesWhatItSaysWithThePressCue) {
   const std::vector<ControlCase> cases = {
-      {"sound off", {"sound switch"},
+      {"sound off",
+       {"sound switch"},
        [](SettingsScene& t) {
          EXPECT_FALSE(t.Settings().setting_audio);
          EXPECT_EQ(t.Level("AudioVolume"), -80);
          EXPECT_EQ(t.Level("MusicVolume"), 0) << "the music is left alone";
        }},
-      {"sound off and on", {"sound switch", "sound switch"},
+      {"sound off and on",
+       {"sound switch", "sound switch"},
        [](SettingsScene& t) { EXPECT_EQ(t.Level("AudioVolume"), -10); }},
-      {"music off", {"music switch"},
+      {"music off",
+       {"music switch"},
        [](SettingsScene& t) {
          EXPECT_FALSE(t.Settings().setting_music);
          EXPECT_EQ(t.Level("MusicVolume"), -80);
          EXPECT_EQ(t.Level("AudioVolume"), -10);
        }},
-      {"worker names", {"worker names switch"},
+      {"worker names",
+       {"worker names switch"},
        [](SettingsScene& t) { EXPECT_TRUE(t.Settings().setting_ShowWorkerName); }},
-      {"zoom buttons shown", {"zoom switch"},
+      {"zoom buttons shown",
+       {"zoom switch"},
        [](SettingsScene& t) {
          EXPECT_TRUE(t.Settings().setting_canZoomView);
          EXPECT_TRUE(t.Settings().button_zoomIn->activeInHierarchy());
          EXPECT_TRUE(t.Settings().button_zoomOut->activeInHierarchy());
        }},
-      {"quality low", {"quality 0"},
+      {"quality low",
+       {"quality 0"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.Settings().targetQuality, 0);
          EXPECT_EQ(t.platform.rendering.GetQualityLevel(), 0);
          EXPECT_EQ(t.platform.rendering.setup.drawDistance, t.content.settings.qualityLevels[0].drawDistance);
          EXPECT_EQ(t.platform.rendering.setup.specular, t.content.settings.qualityLevels[0].specular);
        }},
-      {"quality medium", {"quality 1"},
+      {"quality medium",
+       {"quality 1"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.platform.rendering.GetQualityLevel(), 1);
          EXPECT_EQ(t.platform.rendering.setup.drawDistance, t.content.settings.qualityLevels[1].drawDistance);
        }},
-      {"quality high after low", {"quality 0", "quality 2"},
+      {"quality high after low",
+       {"quality 0", "quality 2"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.Settings().targetQuality, 2);
          EXPECT_EQ(t.platform.rendering.GetQualityLevel(), 2);
          EXPECT_EQ(t.platform.rendering.setup.drawDistance, t.content.settings.qualityLevels[2].drawDistance);
        }},
-      {"Indonesian", {"language id"},
+      {"Indonesian",
+       {"language id"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.platform.localization.CurrentLanguage(), "Indonesian");
          EXPECT_EQ(t.Control<Button>("save").Caption(t.platform.localization), "Simpan");
          EXPECT_TRUE(t.Settings().flagLangEN->activeSelf() && t.Settings().flagLangID->activeSelf());
        }},
-      {"Indonesian and back", {"language id", "language en"},
+      {"Indonesian and back",
+       {"language id", "language en"},
        [](SettingsScene& t) { EXPECT_EQ(t.platform.localization.CurrentLanguage(), "English (United States)"); }},
-      {"save", {"save"},
+      {"save",
+       {"save"},
        [](SettingsScene& t) {
          EXPECT_TRUE(t.SaveExists());
          EXPECT_EQ(t.Toasts(), std::vector<std::string>{"Game saved"});
          EXPECT_TRUE(t.Panel().activeSelf()) << "saving leaves the panel open";
        }},
-      {"save and quit", {"exit"},
+      {"save and quit",
+       {"exit"},
        [](SettingsScene& t) {
          EXPECT_TRUE(t.SaveExists());
          EXPECT_TRUE(t.platform.headlessDevice.quitRequested);
        }},
-      {"community", {"community"},
+      {"community",
+       {"community"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.platform.headlessDevice.openedUrls, std::vector<std::string>{t.content.settings.urlCommunity});
        }},
-      {"privacy policy", {"privacy policy"},
+      {"privacy policy",
+       {"privacy policy"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.platform.headlessDevice.openedUrls, std::vector<std::string>{t.content.settings.urlPrivacyPolicy});
        }},
-      {"terms", {"terms"},
+      {"terms",
+       {"terms"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.platform.headlessDevice.openedUrls, std::vector<std::string>{t.content.settings.urlTerms});
        }},
-      {"copy id", {"copy id"},
+      {"copy id",
+       {"copy id"},
        [](SettingsScene& t) {
          EXPECT_EQ(t.platform.headlessDevice.clipboard, t.platform.headlessDevice.deviceId);
          EXPECT_EQ(t.Toasts(), std::vector<std::string>{"Game ID copied"});
-         EXPECT_EQ(t.Control<Label>("game id").ShownText(t.platform.localization), "ID: " + t.platform.headlessDevice.deviceId);
+         EXPECT_EQ(t.Control<Label>("game id").ShownText(t.platform.localization),
+                   "ID: " + t.platform.headlessDevice.deviceId);
        }},
       {"close", {"close"}, [](SettingsScene& t) { EXPECT_FALSE(t.Panel().activeSelf()); }},
   };

@@ -196,7 +196,8 @@ TEST(SettingsLinks, EveryLinkMustBeAnHttpsAddress) {
   HeadlessPlatform platform;
   platform.files = &platform.posixFiles;
   const GameContent content = LoadGameContent(platform, VANTOR_DATA_DIR);
-  for (const std::string& url : {content.settings.urlCommunity, content.settings.urlPrivacyPolicy, content.settings.urlTerms})
+  for (const std::string& url :
+       {content.settings.urlCommunity, content.settings.urlPrivacyPolicy, content.settings.urlTerms})
     EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
 
   MemoryFileSystem files;
@@ -209,7 +210,8 @@ TEST(SettingsLinks, EveryLinkMustBeAnHttpsAddress) {
   auto settingsText = platform.posixFiles.ReadFile(std::string(VANTOR_DATA_DIR) + "/settings.json", nullptr, 1u << 20);
   ASSERT_TRUE(settingsText);
   put("settings.json", std::string(settingsText->begin(), settingsText->end()));
-  for (const char* bad : {"http://example.com/a", "javascript:alert(1)", "https://", "https://a b", "", "file:///etc"}) {
+  for (const char* bad :
+       {"http://example.com/a", "javascript:alert(1)", "https://", "https://a b", "", "file:///etc"}) {
     SCOPED_TRACE(bad);
     put("links.json", std::string(R"({"community": ")") + bad +
                           R"(", "privacyPolicy": "https://example.com/p", "terms": "https://example.com/t"})");
