@@ -144,6 +144,18 @@ TEST_F(SettingsControls, EachControlDoesWhatItSaysWithThePressCue) {
   }
 }
 
+TEST_F(SettingsControls, SavingFromThePanelPlaysThePressCueTwiceThePanelsAndTheSaves) {
+  Open();
+  OpenPanel();
+  const uint64_t before = platform.audioDevice.playCount;
+  Control<Button>("save").Click();
+  ASSERT_GE(platform.audioDevice.played.size(), 2u);
+  EXPECT_EQ(platform.audioDevice.playCount - before, 2u);
+  const auto& played = platform.audioDevice.played;
+  EXPECT_EQ(played[played.size() - 1].clip, PressCue());
+  EXPECT_EQ(played[played.size() - 2].clip, PressCue());
+}
+
 TEST_F(SettingsControls, SwitchImagesFollowTheirSwitches) {
   Open();
   OpenPanel();
