@@ -17,6 +17,7 @@
 #include "desktop/GlRenderer.h"
 #include "desktop/InputFeed.h"
 #include "desktop/InputScript.h"
+#include "desktop/PlayerPreferences.h"
 #include "desktop/RenderPrep.h"
 #include "desktop/Screenshot.h"
 #include "desktop/SdlAudioDevice.h"
@@ -101,6 +102,21 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
   PlayControls controls;
   RenderFrame frame;
   Platform& platform = runner.platform();
+
+  // The language and interface scale of the last run; the settings change them on the platform,
+  // and a change is written once the pointer lets go (a slider drag writes once).
+  const std::string preferencesFolder = platform.device->PersistentDataPath();
+  std::string problem;
+  ApplyPlayerPreferences(ReadPlayerPreferences(*platform.files, preferencesFolder, &problem), platform);
+  if (!problem.empty()) std::fprintf(stderr, "vantor: %s\n", problem.c_str());
+  PlayerPreferences preferences = CurrentPlayerPreferences(platform);
+  const auto keepPreferences = [&] {
+    if (SamePreferences(preferences, platform)) return;
+    preferences = CurrentPlayerPreferences(platform);
+    std::string error;
+    if (!WritePlayerPreferences(*platform.files, preferencesFolder, preferences, &error))
+      std::fprintf(stderr, "vantor: the language and interface scale are not kept: %s\n", error.c_str());
+  };
   Input& input = platform.input;
   auto last = Clock::now();
   bool running = true;
@@ -131,10 +147,14 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     }
     feed.EndFrame(input);
 
-    window->BeginFrame();
+    // A scripted player's presses reach the interface as the mouse's would.
+    if (script)
+      window->BeginFrame(input.pointerPosition, input.GetMouseButton(0));
+    else
+      window->BeginFrame();
     // The interface is drawn from the widgets as the last frame left them; a press on it never
     // reaches the world.
-    bridge->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), 1);
+    bridge->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), platform.interfaceScale);
     bridge->Draw(runner.scene());
     runner.scene().ui().overridePointerOver = bridge->PointerOverInterface();
 
@@ -152,6 +172,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
       return 1;
     }
     if (runner.platform().headlessDevice.quitRequested || (device && device->QuitRequested())) running = false;
+    if (!input.GetMouseButton(0)) keepPreferences();
 
     renderer->ClearScreen(platform.screen.width, platform.screen.height);
     if (Camera* eye = runner.scene().mainCamera()) {
@@ -174,6 +195,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
   }
 
   SaveColony(runner);
+  keepPreferences();
   if (script) {
     auto summary = ColonySummary(runner.scene(), options.seed, runner.seconds(), {});
     summary["script"] = script->Report();

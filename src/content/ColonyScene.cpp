@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
+#include "content/SettingsPanel.h"
 #include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
 #include "content/ExtensionTemplates.h"
@@ -24,7 +25,6 @@
 #include "progression/VantorClass.h"
 #include "progression/VantorClassTask.h"
 #include "ui/UIBuilding.h"
-#include "ui/VantorSettings.h"
 #include "world/CameraController.h"
 #include "world/CameraResolution.h"
 #include "world/VantorTargetFollow.h"
@@ -79,22 +79,6 @@ void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
   service.templateItemToast = Ref<GameObject>(&toast);
   service.parentToast = Ref<GameObject>(&container);
   out.interface = &ui;
-}
-
-// The player's settings and their camera-speed slider; the settings panel is built on them.
-void BuildSettings(Scene& scene, const GameContent& content, ColonyScene& out) {
-  GameObject& holder = scene.CreateObject("Settings", out.interface);
-  auto& settings = holder.AddComponent<VantorSettings>();
-  settings.maxSlider = content.moveSpeedMax;
-  GameObject& panel = scene.CreateObject("settings panel", &holder);
-  panel.SetActive(false);  // opened from the game screen
-  GameObject& speed = scene.CreateObject("move speed", &panel);
-  auto& slider = speed.AddComponent<Slider>();
-  slider.minValue = 0;
-  slider.maxValue = static_cast<float>(content.moveSpeedMax);
-  slider.SetValueWithoutNotify(content.moveSpeedStart);
-  settings.setting_moveSpeed = Ref<Slider>(&slider);
-  out.settings = &holder;
 }
 
 // The camera rig with its screen camera, its 16:9 frame and the touch marker it may drift after.
@@ -158,7 +142,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
 
     BuildAudio(scene, content, out);
     BuildToasts(scene, content, out);
-    BuildSettings(scene, content, out);
+    out.settings = &BuildSettingsPanel(scene, content, *out.interface);
 
     BuildCamera(scene, content, out);
 
@@ -178,7 +162,8 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     state.workerTemplate = Ref<GameObject>(out.workerTemplate);
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
-    BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
+    GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
+    ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
 
     LayOutColonyMap(scene, content, out);

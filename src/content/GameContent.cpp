@@ -160,6 +160,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   LoadPlaceables(platform, dataDir, "catalog/extensions.json", "extensions", ParseExtension, "an extension kind",
                  &VantorDataExtension::typeExtension, out.extensions);
   LoadColony(platform, dataDir, out);
+  out.settings = LoadSettingsData(*platform.files, dataDir, platform.sprites, out.moveSpeedMax, out.moveSpeedStart);
   out.recipes = LoadRecipeBook(*platform.files, dataDir, out.resources);
   out.worker = LoadWorkerTemplateData(*platform.files, dataDir);
   out.workerNames = LoadNameLists(*platform.files, dataDir);

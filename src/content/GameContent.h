@@ -13,6 +13,7 @@
 #include "content/ColonyMap.h"
 #include "content/GradeLadder.h"
 #include "content/NameList.h"
+#include "content/SettingsPanel.h"
 #include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
@@ -46,6 +47,7 @@ struct GameContent {
   CameraRigData camera;                     // the camera rig
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
   ColonyMap map;                           // map.json
+  SettingsData settings;                   // settings.json and links.json
 };
 
 // Throws ContentError.

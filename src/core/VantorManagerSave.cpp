@@ -463,13 +463,11 @@ void VantorManager::LoadGameData() {
 
   theFirst = load.setting_theFirst;
   gameTime = load.setting_gameTime;
-  if (VantorSettings* settings = VantorSettings::current.get()) {
-    if (std::isfinite(load.setting_moveSpeed)) settings->SetMoveSpeed(load.setting_moveSpeed);
-    settings->setting_canZoomView = load.setting_canZoomView;
-    settings->setting_music = load.setting_music;
-    settings->setting_audio = load.setting_audio;
-    settings->targetQuality = load.setting_targetQuality;
-  }
+  // A saved value that is no number or out of its range comes back as its default; the quality
+  // level is applied, not only shown; the day goes on at the saved hour.
+  if (VantorSettings* settings = VantorSettings::current.get())
+    settings->RestoreSaved(load.setting_moveSpeed, load.setting_canZoomView, load.setting_music, load.setting_audio,
+                           load.setting_targetQuality, load.setting_lightRotation);
   if (CameraController* camera = CameraController::current.get())
     if (std::optional<Vec3> at = SavedPosition(load.setting_cameraPosition)) camera->gameObject().SetLocalPosition(*at);
 

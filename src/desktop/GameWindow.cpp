@@ -91,6 +91,15 @@ void GameWindow::BeginFrame() {
   ImGui::NewFrame();
 }
 
+void GameWindow::BeginFrame(Vec2 pointer, bool buttonDown) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(pointer.x / scaleX_, pointer.y / scaleY_);
+  io.MouseDown[0] = buttonDown;
+  ImGui::NewFrame();
+}
+
 void GameWindow::EndFrame(const std::function<void()>& beforeShowing) {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

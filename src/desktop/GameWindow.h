@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Math.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -33,6 +35,9 @@ class GameWindow {
   void FeedPointer(float x, float y, bool down);
   // Starts the interface's frame (between this and EndFrame, ImGui may be drawn to).
   void BeginFrame();
+  // The same for a scripted player: the interface sees this pointer (pixels of the drawable) and
+  // primary button instead of the machine's mouse.
+  void BeginFrame(Vec2 pointer, bool buttonDown);
   // Draws what ImGui was given over the scene and shows the picture; `beforeShowing` runs when
   // the picture is complete but not shown yet (a screenshot reads it then).
   void EndFrame(const std::function<void()>& beforeShowing = {});

@@ -47,6 +47,8 @@ in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uTowardsLight;
 uniform float uDaylight;
+uniform vec3 uLightColor;
+uniform int uSpecular;
 uniform vec3 uEye;
 uniform int uMaterial;
 out vec4 fragColor;
@@ -65,10 +67,10 @@ void main() {
   float fill = max(dot(n, away), 0.0);
   float sky = mix(0.16, 0.36, 0.5 + 0.5 * n.y);
   float ambient = (0.3 + 0.7 * uDaylight) * sky + 0.12;
-  vec3 lit = vColor.rgb * (ambient + uDaylight * (0.55 * diffuse + 0.18 * fill));
-  if (uMaterial == 1) {
+  vec3 lit = vColor.rgb * (ambient + uDaylight * (0.55 * diffuse * uLightColor + 0.18 * fill));
+  if (uMaterial == 1 && uSpecular != 0) {
     vec3 h = normalize(uTowardsLight + toEye);
-    lit += vec3(0.45 * uDaylight * pow(max(dot(n, h), 0.0), 32.0));
+    lit += uLightColor * (0.45 * uDaylight * pow(max(dot(n, h), 0.0), 32.0));
   }
   fragColor = vec4(lit, uMaterial == 3 ? vColor.a : 1.0);
 }
@@ -110,6 +112,8 @@ GlRenderer::GlRenderer() {
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uTowardsLight_ = glGetUniformLocation(program_, "uTowardsLight");
   uDaylight_ = glGetUniformLocation(program_, "uDaylight");
+  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+  uSpecular_ = glGetUniformLocation(program_, "uSpecular");
   uEye_ = glGetUniformLocation(program_, "uEye");
   uMaterial_ = glGetUniformLocation(program_, "uMaterial");
 
@@ -189,6 +193,8 @@ void GlRenderer::Draw(const RenderFrame& frame, int drawableHeight) {
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, frame.view.viewProjection);
   glUniform3f(uTowardsLight_, frame.view.towardsLight.x, frame.view.towardsLight.y, frame.view.towardsLight.z);
   glUniform1f(uDaylight_, frame.view.daylight);
+  glUniform3f(uLightColor_, frame.view.lightColor.r, frame.view.lightColor.g, frame.view.lightColor.b);
+  glUniform1i(uSpecular_, frame.view.specular ? 1 : 0);
   glUniform3f(uEye_, frame.view.eye.x, frame.view.eye.y, frame.view.eye.z);
   drawCalls_ = 0;
   for (bool translucent : {false, true}) {

@@ -35,7 +35,8 @@ class GlRenderer {
   std::array<ShapeMesh, kVisualShapeCount> meshes_{};
   std::array<BatchBuffers, RenderFrame::kBatches> batches_{};
   uint32_t program_ = 0;
-  int32_t uViewProjection_ = -1, uTowardsLight_ = -1, uDaylight_ = -1, uEye_ = -1, uMaterial_ = -1;
+  int32_t uViewProjection_ = -1, uTowardsLight_ = -1, uDaylight_ = -1, uLightColor_ = -1, uSpecular_ = -1;
+  int32_t uEye_ = -1, uMaterial_ = -1;
   int drawCalls_ = 0;
 };
 

@@ -99,8 +99,9 @@ RenderView MakeView(const Camera& camera, Rect viewport, const Rendering& render
     view[3][r] = -rows[r].Dot(p);
   }
   const float aspect = viewport.width / std::max(viewport.height, 1.0f);
-  const glm::mat4 projection =
-      glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
+  // The quality level may draw less far than the camera could.
+  const float farClip = std::max(std::min(camera.farClip, rendering.setup.drawDistance), camera.nearClip * 2);
+  const glm::mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, farClip);
   const glm::mat4 vp = projection * view;
   std::copy_n(glm::value_ptr(view), 16, v.view);
   std::copy_n(glm::value_ptr(projection), 16, v.projection);
@@ -109,6 +110,9 @@ RenderView MakeView(const Camera& camera, Rect viewport, const Rendering& render
   const Vec3 towards = (-rendering.lightDirection).Normalized();
   v.towardsLight = towards.SqrLength() > 0 ? towards : Vec3{0, 1, 0};
   v.daylight = std::clamp(rendering.ambientLight, 0.0f, 1.0f);
+  const Color c = rendering.lightColor;
+  v.lightColor = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1};
+  v.specular = rendering.setup.specular;
   return v;
 }
 

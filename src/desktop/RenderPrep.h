@@ -50,6 +50,8 @@ struct RenderView {
   Vec3 eye;
   Vec3 towardsLight{0.4f, 0.8f, 0.3f};  // unit vector from the ground towards the sun
   float daylight = 1;
+  Color lightColor;  // the sun's colour
+  bool specular = true;  // the quality level's highlights on shiny materials
 };
 
 struct RenderFrame {

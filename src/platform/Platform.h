@@ -30,6 +30,9 @@ struct Platform {
   AudioMixer mixer;
   SpriteAtlas sprites;
   Rendering rendering;
+  // The player's own interface scale on top of the display's (px per dp = display × this): set by
+  // the settings, kept between runs by the front end together with the language.
+  float interfaceScale = 1;
   // Game state draws from `random` (names, looks: they are saved); effects draw from `cosmeticRandom`.
   Random random;
   Random cosmeticRandom{0x5EED};

@@ -430,9 +430,7 @@ TEST_F(Restore, SettingsCameraPlayTimeAndDailyRewardComeBackAsSaved) {
   settings.setting_music = false;
   settings.setting_audio = true;
   settings.targetQuality = 2;
-  GameObject& light = scene->CreateObject("day light");
-  light.SetLocalRotation(Quat::Euler(30, 90, 90));
-  settings.positionLightDay = &light;
+  settings.SetLightRotationX(30);
   CameraController::current->gameObject().SetLocalPosition({111, 42.5f, -3});
   Manager().gameTime = 3725;
   Manager().dailyReward = int64_t{1} << 40;

@@ -221,6 +221,20 @@ TEST_F(RenderPrepTest, WorldLabelsFloatOverTheirObjectsAndPanelsKeepTheirOwn) {
   EXPECT_NEAR(f.labels[1].screen.y, expected->y, 0.05f);
 }
 
+// The settings' quality level and day light, as the renderer is handed them.
+TEST_F(RenderPrepTest, TheQualityLevelsDrawDistanceAndTheSunsColourReachTheView) {
+  Add({0, 0, 400}).size = {4, 4, 4};
+  platform.rendering.setup = {true, 1000};
+  EXPECT_EQ(Prepare().visible, 1);
+  EXPECT_TRUE(frame.view.specular);
+  platform.rendering.setup = {false, 200};
+  platform.rendering.lightColor = {2, 0.5f, -1, 0.3f};
+  Prepare();
+  EXPECT_EQ(frame.visible, 0) << "beyond the level's draw distance";
+  EXPECT_FALSE(frame.view.specular);
+  EXPECT_EQ(frame.view.lightColor, (Color{1, 0.5f, 0, 1})) << "each channel held to 0..1";
+}
+
 TEST(Meshes, EveryShapeFitsTheUnitCubeWithUnitNormalsAndWholeTriangles) {
   for (int s = 0; s < kVisualShapeCount; ++s) {
     const auto shape = static_cast<VisualShape>(s);

@@ -154,4 +154,29 @@ TEST_F(WindowSmoke, HoldingAPanKeyMovesTheView) {
   EXPECT_LT(probes["after"][0].get<float>(), probes["before"][0].get<float>() - 20) << probes;
 }
 
+// The HUD's settings button, pressed by the scripted player as a mouse presses it, opens the
+// settings panel over the world.
+TEST_F(WindowSmoke, TappingTheSettingsButtonOpensThePanel) {
+  const Json press = {{"press", {982, 28}}}, release = {{"release", {982, 28}}};
+  const Json script = {{"window", {1280, 720}},
+                       {"steps",
+                        {{{"wait", {{"scene", "colony"}}}},
+                         {{"wait", {{"frames", 5}}}},
+                         {{"screenshot", kShots + "/before-settings.png"}},
+                         press,
+                         {{"wait", {{"frames", 2}}}},
+                         release,
+                         {{"wait", {{"frames", 3}}}},
+                         {{"screenshot", kShots + "/settings.png"}}}}};
+  const Json summary = Play("settings", script, 1280, 720);
+  ASSERT_TRUE(summary.is_object());
+  const Json map = ReadJson(VANTOR_DATA_DIR "/map.json");
+  // Between the panel's two columns, below its title: the world before, the panel's dark face after.
+  const auto ground = DataColour(map["ground"]["visual"]["color"]);
+  ExpectHue(Load(kShots + "/before-settings.png").At(640, 100), ground, "the ground");
+  const auto face = Load(kShots + "/settings.png").At(640, 100);
+  EXPECT_LT(face[0] + face[1] + face[2], 0.6f)
+      << "the settings panel is open: " << face[0] << ", " << face[1] << ", " << face[2];
+}
+
 }  // namespace
