@@ -15,7 +15,7 @@ void VantorBuilding::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
     if (!manager->IsRegistered(*this)) manager->RegisterBuilding(*this);
   }
-  scene().navigation().Rescan();  // walkers route around the new building
+  scene().navigation().RescanBeforeWalking();  // walkers route around the new building
   if (isBackup) return;           // the restore has set the number and the names
   const int32_t number = gameObject().GetInstanceID();
   VantorManager* manager = VantorManager::current.get();

@@ -54,7 +54,7 @@ void VantorExtension::Start() {
   if (VantorManager* m = VantorManager::current.get()) {
     if (!m->IsRegistered(*this)) m->RegisterExtension(*this);
   }
-  scene().navigation().Rescan();
+  scene().navigation().RescanBeforeWalking();
   if (HasWorkingSound()) _audioWorking = Ref<AudioSource>(gameObject().GetComponent<AudioSource>());
   JobSite::TakeName(gameObject(), NamePrefix());
   FirstFrame();

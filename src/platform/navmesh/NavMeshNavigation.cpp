@@ -171,6 +171,7 @@ void NavMeshNavigation::SyncObstacles() {
 }
 
 void NavMeshNavigation::Rescan() {
+  rescanPending_ = false;
   bool groundChanged = surfacesDirty_ || !mesh_.built();
   if (!groundChanged) {
     size_t k = 0;
@@ -509,6 +510,7 @@ void NavMeshNavigation::BuildGrid() {
 }
 
 void NavMeshNavigation::Step(float dt) {
+  if (rescanPending_) Rescan();
   if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
   if (meshDirty_) ApplyMeshChanges();
   ServePaths();
