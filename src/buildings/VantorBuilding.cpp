@@ -4,6 +4,7 @@
 
 #include "buildings/VantorIBuildingPanel.h"
 #include "buildings/VantorTap.h"
+#include "core/VantorInt32.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/Navigation.h"
@@ -42,7 +43,7 @@ void VantorBuilding::ApplyNames() {
 
 bool VantorBuilding::AddHealth(int32_t total) {
   if (currentHealth >= maxHealth) return false;
-  currentHealth += total;  // capped on the next frame
+  currentHealth = SaturatingAdd(currentHealth, total);  // capped on the next frame
   return true;
 }
 
