@@ -4,6 +4,7 @@
 
 #include "buildings/VantorIBuildingPanel.h"
 #include "buildings/VantorTap.h"
+#include "core/VantorInt32.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/Navigation.h"
@@ -20,7 +21,7 @@ void VantorBuilding::Start() {
   if (VantorManager* manager = VantorManager::current.get()) {
     if (!manager->IsRegistered(*this)) manager->RegisterBuilding(*this);
   }
-  scene().navigation().Rescan();  // walkers route around the new building
+  scene().navigation().RescanBeforeWalking();  // walkers route around the new building
   if (isBackup) return;           // the restore has set the number and the names
   const int32_t number = gameObject().GetInstanceID();
   VantorManager* manager = VantorManager::current.get();
@@ -47,7 +48,7 @@ void VantorBuilding::ApplyNames() {
 
 bool VantorBuilding::AddHealth(int32_t total) {
   if (currentHealth >= maxHealth) return false;
-  currentHealth += total;  // capped on the next frame
+  currentHealth = SaturatingAdd(currentHealth, total);  // capped on the next frame
   return true;
 }
 

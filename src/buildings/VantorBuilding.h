@@ -15,6 +15,7 @@
 
 #include "buildings/VantorIBuilding.h"
 #include "core/VantorConstant.h"
+#include "core/VantorInt32.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -58,7 +59,7 @@ class VantorBuilding : public Component, public VantorIBuilding {
 
   // --- VantorIBuilding
   std::string GetName() const override { return gameObject().name(); }
-  void SubstractHealth(int32_t total) override { currentHealth -= total; }
+  void SubstractHealth(int32_t total) override { currentHealth = ClampedInt32(int64_t{currentHealth} - total); }
   bool AddHealth(int32_t total) override;
   int32_t GetMaxHealth() const override { return maxHealth; }
   int32_t GetCurrentHealth() const override { return currentHealth; }

@@ -130,6 +130,9 @@ GameObject* JobBuilding(Scene& scene, const char* name, const BuildingTemplateNu
   volume.SetTrigger(true);
   volume.SetSize({n.workAreaSize, kWorkAreaTop - kWorkAreaBottom, n.workAreaSize});
   volume.SetCenter({0, (kWorkAreaTop + kWorkAreaBottom) * 0.5f, 0});
+  volume.SetLayer(kWorkAreaLayer);  // touches the sites, not other areas nor the workers
+  scene.physics().SetLayersTouch(kWorkAreaLayer, kWorkAreaLayer, false);
+  scene.physics().SetLayersTouch(kWorkAreaLayer, kWorkerLayer, false);
   areaObject.AddComponent<Rigidbody>().isKinematic = true;
   auto& area = areaObject.AddComponent<Area>();
   area.targetBuilding = Ref<Building>(&building);

@@ -5,6 +5,7 @@
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "content/DataFile.h"
+#include "content/GroundLayers.h"
 #include "content/PartVisuals.h"
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
@@ -28,6 +29,7 @@ GameObject& BuildableArea(Scene& scene, const ColonyMap& map) {
   box.SetTrigger(true);
   box.SetSize({map.buildableSize.x, 10, map.buildableSize.y});
   box.SetCenter({0, 5, 0});
+  box.SetLayer(kGroundLayer);  // touches nothing; placement asks what overlaps the ghost
   if (map.buildableVisual) {
     VisualSpec look = *map.buildableVisual;
     look.size = look.size.Scale({map.buildableSize.x, 1, map.buildableSize.y});

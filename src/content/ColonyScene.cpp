@@ -2,6 +2,7 @@
 
 #include "content/BuildingPanels.h"
 #include "content/ColonyMapLayout.h"
+#include "content/GroundLayers.h"
 #include "content/Hud.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
@@ -151,6 +152,8 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     auto& box = ground.AddComponent<BoxCollider>();
     box.SetSize({400, 1, 400});
     box.SetCenter({0, -0.5f, 0});
+    box.SetLayer(kGroundLayer);  // touches nothing (GroundLayers.h)
+    for (uint8_t layer = 0; layer < Collider::kLayers; ++layer) scene.physics().SetLayersTouch(kGroundLayer, layer, false);
     ground.SetLocalPosition({200, 0, 200});
     out.ground = &ground;
 

@@ -215,6 +215,15 @@ DataNode ParseJson(std::string_view text, const std::string& file) {
     size_t colon = what.find(": ");
     throw ContentError(at(e.byte > 0 ? e.byte - 1 : 0) + "expected valid JSON (" +
                        Excerpt(colon == std::string::npos ? what : what.substr(colon + 2), 160) + ")");
+  } catch (const Json::out_of_range& e) {
+    // A number too large for a double (1e400). The parser names the number but not its place: the
+    // first place where that text stands is given.
+    std::string what = e.what();
+    size_t open = what.find('\''), close = what.rfind('\'');
+    std::string number = open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+    size_t where = number.empty() ? std::string_view::npos : text.find(number);
+    throw ContentError((where == std::string_view::npos ? file + ": " : at(where)) +
+                       "expected a number a double can hold (" + Excerpt(number.empty() ? what : number, 60) + ")");
   } catch (const NestedTooDeep&) {
     throw ContentError(at(TooDeepAt(text)) + "expected arrays and objects nested at most " +
                        std::to_string(kMaxDataDepth) + " levels deep");

@@ -44,6 +44,8 @@ class Builder {
     trigger.SetTrigger(true);
     trigger.SetSize({n.footprint.x + 2 * n.reach, kTriggerHeight, n.footprint.y + 2 * n.reach});
     trigger.SetCenter({0, kTriggerHeight / 2, 0});
+    OnSiteLayer(body);
+    OnSiteLayer(trigger);
     if (n.blocksWalking) {
       auto& obstacle = root.AddComponent<NavObstacle>();
       obstacle.size = {n.footprint.x, kObstacleHeight, n.footprint.y};
@@ -51,6 +53,12 @@ class Builder {
     }
     Sound(root, n.sound);
     return root;
+  }
+
+  // Sites are touched by workers and work areas, never by one another (GroundLayers.h).
+  void OnSiteLayer(Collider& c) {
+    c.SetLayer(kSiteLayer);
+    scene_.physics().SetLayersTouch(kSiteLayer, kSiteLayer, false);
   }
 
   void Sound(GameObject& o, const std::string& clip) {
@@ -93,6 +101,7 @@ class Builder {
     trigger.SetTrigger(true);
     trigger.SetSize({1.5f, kTriggerHeight, 1.5f});
     trigger.SetCenter({0, kTriggerHeight / 2, 0});
+    OnSiteLayer(trigger);
     Sound(o, clip);
     T& place = o.AddComponent<T>();
     place.timeWorking = seconds;

@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Math.h"
+#include "content/GroundLayers.h"
 #include "content/PartVisuals.h"
 #include "platform/Scene.h"
 
@@ -39,10 +40,10 @@ struct WorkerTemplateData {
   PartVisuals visuals;  // how the body and the parts look in the window
 };
 
-// The layer of the workers' touch volumes, which does not touch itself: no rule reads a worker
-// touching another, and a crowd of them (recruits at the spawn point, a queue at a door) would
-// otherwise be told of every pair in it, the square of its size, on every fixed step.
-inline constexpr uint8_t kWorkerLayer = 1;
+// The workers' touch volumes stand on kWorkerLayer (GroundLayers.h), which does not touch itself:
+// no rule reads a worker touching another, and a crowd of them (recruits at the spawn point, a
+// queue at a door) would otherwise be told of every pair in it, the square of its size, on every
+// fixed step.
 
 // Throws ContentError naming the place and what was expected.
 WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::string& dataDir);

@@ -1,4 +1,5 @@
 #include "core/VantorManager.h"
+#include "core/VantorInt32.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,7 @@ const VantorDataExtension* ExtensionRecord(TypeExtension kind) {
 }
 
 // Amounts stop at the int32 limits instead of overflowing: a fortune never turns into a debt.
-int32_t Clamped(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
+int32_t Clamped(int64_t v) { return ClampedInt32(v); }
 
 template <class T>
 void EraseEntity(std::vector<Ref<T>>& list, const SceneEntity& who) {

@@ -13,7 +13,7 @@ bool OrvAsdiumOre::OpenFor(const VantorWorker& worker) const {
 
 bool OrvAsdiumOre::CanBegin(const VantorWorker& worker) const { return !worker.job_Finished && OpenFor(worker); }
 
-void OrvAsdiumOre::FirstFrame() { scene().navigation().Rescan(); }
+void OrvAsdiumOre::FirstFrame() { scene().navigation().RescanBeforeWalking(); }
 
 void OrvAsdiumOre::LetsWork(VantorWorker& worker) {
   _isUsed = true;

@@ -1,5 +1,6 @@
 #include "extensions/OrvGrape.h"
 
+#include "core/VantorInt32.h"
 #include "extensions/JobSite.h"
 #include "extensions/VantorExtensionVineyard.h"
 #include "workers/VantorWorker.h"
@@ -13,7 +14,7 @@ bool OrvGrape::OpenFor(const VantorWorker& worker) const {
 
 void OrvGrape::LetsWork(VantorWorker& worker) {
   _isUsed = true;
-  worker.currentEnergy += kEnergyGiven;  // the worker keeps it within its maximum itself
+  worker.currentEnergy = SaturatingAdd(worker.currentEnergy, kEnergyGiven);  // the worker keeps it within its maximum itself
   worker.job_Working = true;
   StartRoutine(TimeWorking());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "buildings/VantorTap.h"
+#include "core/VantorInt32.h"
 #include "core/VantorManager.h"
 #include "extensions/JobSite.h"
 #include "extensions/OrvToolsExtension.h"
@@ -36,7 +37,7 @@ std::string VantorExtension::GetName() const {
 
 bool VantorExtension::AddHealth(int32_t amount) {
   if (currentHealth >= maxHealth) return false;
-  currentHealth += amount;
+  currentHealth = SaturatingAdd(currentHealth, amount);
   return true;
 }
 
@@ -54,7 +55,7 @@ void VantorExtension::Start() {
   if (VantorManager* m = VantorManager::current.get()) {
     if (!m->IsRegistered(*this)) m->RegisterExtension(*this);
   }
-  scene().navigation().Rescan();
+  scene().navigation().RescanBeforeWalking();
   if (HasWorkingSound()) _audioWorking = Ref<AudioSource>(gameObject().GetComponent<AudioSource>());
   JobSite::TakeName(gameObject(), NamePrefix());
   FirstFrame();

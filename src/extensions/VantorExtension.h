@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/VantorConstant.h"
+#include "core/VantorInt32.h"
 #include "extensions/OrvIJobPlace.h"
 #include "extensions/VantorIExtension.h"
 #include "platform/Audio.h"
@@ -54,7 +55,7 @@ class VantorExtension : public Component, public OrvIJobPlace, public VantorIExt
 
   // --- VantorIExtension
   std::string GetName() const override;
-  void SubstractHealth(int32_t amount) override { currentHealth -= amount; }
+  void SubstractHealth(int32_t amount) override { currentHealth = ClampedInt32(int64_t{currentHealth} - amount); }
   bool AddHealth(int32_t amount) override;
   int32_t GetMaxHealth() const override { return maxHealth; }
   int32_t GetCurrentHealth() const override { return currentHealth; }

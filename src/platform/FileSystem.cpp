@@ -140,7 +140,9 @@ std::optional<std::string> PosixFileSystem::FollowLinks(const std::string& path,
 }
 
 std::optional<Bytes> PosixFileSystem::ReadFile(const std::string& path, std::string* error, uint64_t maxBytes) const {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a pipe of that name would otherwise hold the start until something
+  // writes into it. It is refused below as what it is; a regular file reads as ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     Fail(error, Errno("cannot open", path));
     return std::nullopt;

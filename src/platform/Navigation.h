@@ -52,6 +52,9 @@ class NavigationService {
   virtual void Step(float dt) = 0;
   // Something that blocks walking was added, moved or removed.
   virtual void Rescan() = 0;
+  // The same, brought up to date before the walkers next move (at the latest at the next Step):
+  // however many footprints appear in one frame (a colony restored from its save), one rescan.
+  virtual void RescanBeforeWalking() { Rescan(); }
   // Ground or a footprint (NavGeometry.h) joined or is leaving a live object. A service that builds
   // a mesh keeps the component to read at its next build or Rescan; the component stays valid until
   // GeometryDetached. Services without a mesh ignore both.

@@ -6,6 +6,7 @@
 #include "buildings/VantorDoorRestArea.h"
 #include "buildings/VantorIBuildingExtend.h"
 #include "buildings/VantorIJobDoor.h"
+#include "core/VantorInt32.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "extensions/OrvCorn.h"
@@ -114,8 +115,8 @@ void VantorRecipes::EatSomething(VantorWorker& worker) const {
     if (!recipe.eatData || !recipe.isFood || !recipe.eatData->canEat) continue;
     if (manager->GetDataResource(recipe.targetResource) < 1) continue;
     manager->SubResource(recipe.targetResource, 1);
-    worker.currentHealth += recipe.eatData->incrementHealth;
-    worker.currentEnergy += recipe.eatData->incrementEnergy;
+    worker.currentHealth = SaturatingAdd(worker.currentHealth, recipe.eatData->incrementHealth);
+    worker.currentEnergy = SaturatingAdd(worker.currentEnergy, recipe.eatData->incrementEnergy);
     return;
   }
 }

@@ -1,5 +1,7 @@
 // Health, collapse into Trash, and what the collapse takes with it.
 
+#include <limits>
+
 #include "buildings/VantorBuildingKitchen.h"
 #include "buildings/VantorBuildingWaremine.h"
 #include "buildings/VantorJobDoor.h"
@@ -46,6 +48,11 @@ TEST_P(Collapse, RepairIsCappedOnTheNextFrameAndRefusedAtFullHealth) {
   EXPECT_EQ(b.GetCurrentHealth(), b.GetMaxHealth());
   EXPECT_FALSE(b.AddHealth(25));
   EXPECT_EQ(b.GetCurrentHealth(), b.GetMaxHealth());
+  // A save may give the largest health as the maximum: a repair stops at the int32 limit.
+  b.maxHealth = std::numeric_limits<int32_t>::max();
+  b.currentHealth = std::numeric_limits<int32_t>::max() - 3;
+  EXPECT_TRUE(b.AddHealth(25));
+  EXPECT_EQ(b.GetCurrentHealth(), std::numeric_limits<int32_t>::max());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Collapse,

@@ -2,6 +2,7 @@
 // its first frame, wrecks into Trash at zero hit points, and opens the extension panel when tapped.
 // And what its template gives it: every part its job shows or hides, and spots a worker can reach.
 
+#include <limits>
 #include <string>
 
 #include "SiteFixture.h"
@@ -73,6 +74,17 @@ TEST_P(EveryKind, HealsOnlyWhileHurtAndWithoutACap) {
   site.SubstractHealth(5);
   EXPECT_TRUE(site.AddHealth(10));
   EXPECT_EQ(site.GetCurrentHealth(), site.GetMaxHealth() + 5);
+}
+
+// A save may give a site health at the int32 limits: a repair or a hit stops there.
+TEST_P(EveryKind, HealingAndDamageNearTheLimitsStopThere) {
+  site.maxHealth = std::numeric_limits<int32_t>::max();
+  site.currentHealth = std::numeric_limits<int32_t>::max() - 3;
+  EXPECT_TRUE(site.AddHealth(10));
+  EXPECT_EQ(site.GetCurrentHealth(), std::numeric_limits<int32_t>::max());
+  site.currentHealth = std::numeric_limits<int32_t>::min() + 3;
+  site.SubstractHealth(10);
+  EXPECT_EQ(site.GetCurrentHealth(), std::numeric_limits<int32_t>::min());
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, EveryKind, ::testing::ValuesIn(kKinds),

@@ -425,6 +425,23 @@ TEST(Navigation, DemolishedBuildingStopsBlockingOnTheNextFrame) {
   EXPECT_LT(strayed, 0.05f) << "went around a building that is gone";
 }
 
+// Footprints that appear together (a colony's restore makes thousands in one frame, each asking
+// for a rescan) are taken into the mesh together, before the walkers next move: a rescan for each
+// of them would walk every footprint again each time, the square of their number.
+TEST(Navigation, FootprintsOfOneFrameAreRescannedOnceBeforeTheWalkersMove) {
+  Colony colony;
+  NavMeshNavigation& nav = colony.UseMesh();
+  std::vector<Vec3> spots;
+  for (int i = 0; i < 40; ++i) {
+    spots.push_back({-20.0f + static_cast<float>(i % 8) * 5.0f, 0, -10.0f + static_cast<float>(i / 8) * 5.0f});
+    colony.Place({spots.back(), {2, 3, 2}});
+    colony.scene.navigation().RescanBeforeWalking();
+  }
+  EXPECT_TRUE(nav.IsWalkable(spots.front())) << "rescanned at each call";
+  colony.scene.Frame(kFrame);
+  for (Vec3 spot : spots) EXPECT_FALSE(nav.IsWalkable(spot)) << "left open at " << spot.x << ", " << spot.z;
+}
+
 // A hundred walkers sent elsewhere at once get their paths over several frames, and walk on
 // meanwhile instead of standing and waiting.
 TEST(Navigation, ManyNewDestinationsAreServedOverFramesWhileWalkersWalkOn) {

@@ -1,6 +1,8 @@
 // The recipe book: whether a product can be made, what a hungry worker eats, the recipe panel's
 // rows, and the messages a designer gets for a broken book.
 
+#include <limits>
+
 #include "content/DataFile.h"
 #include "content/RecipeBook.h"
 #include "platform/EngineTestFixture.h"
@@ -75,6 +77,40 @@ TEST_P(Eating, OneUnitOfTheFirstFoodInStock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Book, Eating, ::testing::ValuesIn(kEat), ByName());
+
+// A worker restored from a hostile save may stand at the int32 limits: a meal stops there.
+struct EatAtLimitCase {
+  std::string name;
+  int32_t health, energy;  // before eating food worth +5 health and +80 energy, or -5 and -80
+  bool spoiled;            // the food takes health and energy
+  int32_t healthAfter, energyAfter;
+};
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+const EatAtLimitCase kEatAtLimit[] = {
+    {"StopsAtTheLargest", kMax - 1, kMax - 10, false, kMax, kMax},
+    {"AtTheLargestStaysThere", kMax, kMax, false, kMax, kMax},
+    {"StopsAtTheSmallest", kMin + 1, kMin + 10, true, kMin, kMin},
+    {"FromTheSmallestComesUp", kMin, kMin, false, kMin + 5, kMin + 80},
+};
+
+class EatingAtTheLimits : public SmallColony, public ::testing::WithParamInterface<EatAtLimitCase> {};
+
+TEST_P(EatingAtTheLimits, NeverOverflows) {
+  const EatAtLimitCase& c = GetParam();
+  recipes->dataItemRecipes = {c.spoiled ? Food(C::Grits, -5, -80) : Food(C::Grits, 5, 80)};
+  Stock(C::Grits, 1);
+  VantorWorker& w = Worker("Bob", {});
+  w.currentHealth = c.health;
+  w.currentEnergy = c.energy;
+  recipes->EatSomething(w);
+  EXPECT_EQ(w.currentHealth, c.healthAfter);
+  EXPECT_EQ(w.currentEnergy, c.energyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Book, EatingAtTheLimits, ::testing::ValuesIn(kEatAtLimit), ByName());
 
 // --- The recipe panel, built as the colony scene builds it.
 

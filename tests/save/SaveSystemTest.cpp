@@ -69,6 +69,17 @@ class SaveSystemTest : public ::testing::Test {
   std::vector<std::string> lines;
 };
 
+// A pipe where a file is expected (a save or a scenario named by a careless or hostile user) is
+// refused at once; it used to hold the start until something wrote into it.
+TEST(SaveFiles, APipeIsRefusedWithoutWaitingForAWriter) {
+  const std::string path = ::testing::TempDir() + "vantor-pipe-" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(PosixFileSystem().ReadFile(path, &error, 1 << 20));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  ::unlink(path.c_str());
+}
+
 TEST_F(SaveSystemTest, TheDeviceTagIsFixedByTheIdentifier) {
   // The tag is in every file already written: it must never change for an identifier (FNV-1a).
   EXPECT_EQ(VantorSaveSystem::systemID, "headless-device");

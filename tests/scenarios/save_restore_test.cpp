@@ -94,6 +94,16 @@ struct TempFile {
   const std::string path;
 };
 
+// The save written to the file, and a colony started from it.
+std::unique_ptr<ColonyRunner> RestoredFrom(const VantorSaveDataCollection& save, const TempFile& file) {
+  std::string error;
+  const auto bytes = EncodeSave(save);
+  EXPECT_TRUE(bytes);
+  PosixFileSystem disk;
+  EXPECT_TRUE(bytes && WriteFileDurably(disk, file.path, *bytes, &error)) << error;
+  return Runner(file.path);
+}
+
 Bytes FileBytes(const std::string& path) {
   PosixFileSystem disk;
   std::string error;
@@ -228,13 +238,8 @@ TEST(SaveRestore, CrowdOnOneSpotComesInUpToTheCapacityAndItsWorkersDoNotTouchEac
     save.workers.push_back(worker);
   }
   const TempFile file("vantor-restore-crowd.vantor");
+  auto runner = RestoredFrom(save, file);
   std::string error;
-  const auto bytes = EncodeSave(save);
-  ASSERT_TRUE(bytes);
-  PosixFileSystem disk;
-  ASSERT_TRUE(WriteFileDurably(disk, file.path, *bytes, &error)) << error;
-
-  auto runner = Runner(file.path);
   for (int i = 0; i < 25; ++i) runner->Step();  // half a second: everyone has stepped and touched
   EXPECT_EQ(VantorManager::current->workers.size(), 1200u);
   EXPECT_LE(runner->scene().physics().ContactCount(), 3u * 1200u) << "a contact per pair would be 719,400";
@@ -247,6 +252,69 @@ TEST(SaveRestore, CrowdOnOneSpotComesInUpToTheCapacityAndItsWorkersDoNotTouchEac
   EXPECT_EQ(decoded->record.workers.size(), 2000u);
   EXPECT_EQ(decoded->record.workers.front()->name, "crowd 1200") << "the first that found no room";
 }
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// A hostile save piles one kind of building or site on one spot. Their work areas never touch one
+// another (an area lists the sites inside it and nothing else), nor does anything touch the ground,
+// so the pile costs contacts in proportion to it, not one for every two of its members.
+struct Pile {
+  const char* name;
+  TypeBuilding building;     // None: a pile of sites
+  TypeExtension extension;
+  size_t contactsAtMost;
+};
+
+class PileOnOneSpot : public testing::TestWithParam<Pile> {};
+
+TEST_P(PileOnOneSpot, CostsContactsInProportionToItsSize) {
+  const Pile& c = GetParam();
+  constexpr int kCount = 300;
+  VantorSaveDataCollection save;
+  save.systemID = 77;
+  for (int i = 0; i < kCount; ++i) {
+    if (c.building != TypeBuilding::None) {
+      auto b = std::make_shared<VantorBuildingSaveData>(1);
+      b->systemID = save.systemID;
+      b->targetBuilding = c.building;
+      b->instanceID = 7000 + i;
+      b->position = {120, 0, 250};
+      b->rotation = {0, 0, 0, 1};
+      b->currentHealth = b->maxHealth = 100;
+      save.buildings.push_back(b);
+    } else {
+      auto e = std::make_shared<VantorExtensionSaveData>();
+      e->systemID = save.systemID;
+      e->targetExtension = c.extension;
+      e->position = {120, 0, 250};
+      e->rotation = {0, 0, 0, 1};
+      e->currentHealth = e->maxHealth = 100;
+      save.extensions.push_back(e);
+    }
+  }
+  const TempFile file(std::string("vantor-restore-pile-") + c.name + ".vantor");  // cases run side by side
+  auto runner = RestoredFrom(save, file);
+  for (int i = 0; i < 10; ++i) runner->Step();
+  const size_t restored = c.building != TypeBuilding::None ? VantorManager::current->buildings.size()
+                                                            : VantorManager::current->extensions.size();
+  EXPECT_GE(restored, static_cast<size_t>(kCount));
+  EXPECT_LE(runner->scene().physics().ContactCount(), c.contactsAtMost)
+      << "one contact for every two of the pile would be " << kCount * (kCount - 1) / 2;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveRestore, PileOnOneSpot,
+    testing::Values(Pile{"kitchens", TypeBuilding::Kitchen, TypeExtension::None, 10},
+                    Pile{"minprods", TypeBuilding::Minprod, TypeExtension::None, 10},
+                    Pile{"waremines", TypeBuilding::Waremine, TypeExtension::None, 10},
+                    Pile{"rest_areas", TypeBuilding::RestArea, TypeExtension::None, 10},
+                    Pile{"campfires", TypeBuilding::None, TypeExtension::Campfire, 10},
+                    Pile{"vineyards", TypeBuilding::None, TypeExtension::Vineyard, 10}),
+    [](const testing::TestParamInfo<Pile>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace vantor

@@ -100,6 +100,8 @@ TEST(ScenarioText, DeepNestingAndLongTextsGiveShortMessages) {
       {R"({"actions": [{"place": ")" + huge + R"(", "x": 1, "z": 2}]})", "s.json: at /actions/0/place: expected a building"},
       {R"({")" + huge + R"(": 1})", "unexpected member \"GGGG"},
       {R"({"seconds": ")" + huge, "s.json: line 1, column"},
+      {"{\"seed\": 1,\n \"actions\": [{\"at\": 1e400, \"recruit\": 1}]}",
+       "s.json: line 2, column 21: expected a number a double can hold (1e400)"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -189,6 +189,7 @@ void NavMeshNavigation::SyncObstacles() {
 }
 
 void NavMeshNavigation::Rescan() {
+  rescanPending_ = false;
   bool groundChanged = surfacesDirty_ || !mesh_.built();
   if (!groundChanged) {
     size_t k = 0;
@@ -591,6 +592,7 @@ void NavMeshNavigation::BuildGrid() {
 }
 
 void NavMeshNavigation::Step(float dt) {
+  if (rescanPending_) Rescan();
   if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
   if (meshDirty_) ApplyMeshChanges();
   if (clearDirty_) BuildClearance();

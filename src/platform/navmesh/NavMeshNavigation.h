@@ -3,7 +3,8 @@
 //
 // The mesh covers every NavSurface and leaves out every NavObstacle footprint grown by
 // settings.agentRadius (NavGeometry.h). It is built when the service is made (or on the first
-// frame that has ground), and Rescan() brings it up to date with the footprints that stand now,
+// frame that has ground), and Rescan() brings it up to date with the footprints that stand now
+// (RescanBeforeWalking() at the start of the next Step, once for every call since),
 // rebuilding only the tiles a changed footprint touches. A footprint that is destroyed stops
 // blocking on the next frame. Changing the ground rebuilds the whole mesh at the next Rescan.
 //
@@ -81,6 +82,7 @@ class NavMeshNavigation : public NavigationService {
   void DestinationChanged(NavAgent& agent) override;
   void Step(float dt) override;
   void Rescan() override;
+  void RescanBeforeWalking() override { rescanPending_ = true; }
   void GeometryAttached(NavGeometry& geometry) override;
   void GeometryDetached(NavGeometry& geometry) override;
 
@@ -179,6 +181,7 @@ class NavMeshNavigation : public NavigationService {
   bool surfacesDirty_ = false;
   std::vector<ObstacleRecord> obstacles_;
   bool meshDirty_ = false;
+  bool rescanPending_ = false;  // RescanBeforeWalking was called since the last Rescan
 
   std::vector<Walker> walkers_;
   std::vector<NavAgent*> queue_;  // FIFO; removed agents leave nullptr behind
