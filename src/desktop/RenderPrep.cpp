@@ -35,6 +35,16 @@ std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
   return out;
 }
 
+// How many visuals ahead the walk asks memory for: far enough to hide a miss, near enough that
+// what it asked for is still there.
+constexpr size_t kAhead = 8;
+
+// An object's pose spans its first two cache lines (place and turn, then scale).
+void Prefetch(const GameObject* o) {
+  __builtin_prefetch(o);
+  __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+}
+
 bool HasWidgetAbove(const GameObject& o) {
   for (const GameObject* p = o.parent(); p; p = p->parent())
     if (p->GetComponent<Widget>()) return true;
@@ -119,10 +129,33 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
   const glm::mat4 vp = glm::make_mat4(v.viewProjection);
 
   const std::array<Plane, 6> planes = FrustumPlanes(vp);
-  for (const Visual* visual : scene.visuals().visuals()) {
+  const std::vector<Visual*>& visuals = scene.visuals().visuals();
+  const size_t count = visuals.size();
+  const GameObject* lastParent = nullptr;
+  GameObject::Pose parentPose;
+  for (size_t i = 0; i < count; ++i) {
+    // A large colony's visuals and their objects lie all over memory: ask for the ones a few
+    // steps ahead while this one is worked on.
+    // In stages, each reading only what the one before brought in: the visual, its object, and
+    // the object's parent.
+    if (i + kAhead * 3 < count) __builtin_prefetch(visuals[i + kAhead * 3]);
+    if (i + kAhead * 2 < count) Prefetch(&visuals[i + kAhead * 2]->gameObject());
+    if (i + kAhead < count)
+      if (const GameObject* up = visuals[i + kAhead]->gameObject().parent()) Prefetch(up);
+    const Visual* visual = visuals[i];
     const GameObject& o = visual->gameObject();
     if (!o.activeInHierarchy() || !visual->enabled()) continue;
-    const GameObject::Pose pose = o.WorldPose();
+    // Parts of one object (a building's doors) join the list one after the other, as their tree
+    // is copied: their parent's pose is found once.
+    const GameObject* parent = o.parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      if (parent) parentPose = parent->WorldPose();
+    }
+    const GameObject::Pose pose =
+        parent ? GameObject::Pose{parentPose.TransformPoint(o.localPosition()), parentPose.rotation * o.localRotation(),
+                                  parentPose.scale.Scale(o.localScale())}
+               : GameObject::Pose{o.localPosition(), o.localRotation(), o.localScale()};
     const Vec3 centre = pose.TransformPoint(visual->offset);
     const Vec3 size = pose.scale.Scale(visual->size);
     // Every unit shape fits in the unit cube: half its diagonal bounds it.

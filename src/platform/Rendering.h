@@ -17,7 +17,7 @@ class Rendering {
   int GetQualityLevel() const { return quality_; }
   float ambientLight = 1.0f;  // daylight, 0..1
   // The direction the sunlight travels (towards the ground); need not be of unit length.
-  Vec3 lightDirection{-0.4f, -0.8f, -0.3f};
+  Vec3 lightDirection{-0.35f, -0.8f, 0.45f};
 
  private:
   int quality_ = 1;
