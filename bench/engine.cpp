@@ -1,5 +1,6 @@
 // What the engine layer costs the colony before any game rule runs: the frame step per component,
-// and the trigger broad phase as the number of volumes grows. Both should grow linearly.
+// the trigger broad phase as the number of volumes grows, and a crowd of walkers on one spot
+// against the same walkers spread out. All should grow linearly.
 
 #include <benchmark/benchmark.h>
 
@@ -26,10 +27,11 @@ class Pacer : public ComponentOf<Pacer> {
  public:
   float baseX = 0;
   float phase = 0;
+  float reach = 6.0f;  // metres either side of baseX
   void FixedUpdate() override {
     phase += scene().time().fixedDeltaTime;
     Vec3 p = gameObject().localPosition();
-    p.x = baseX + 6.0f * std::sin(phase);
+    p.x = baseX + reach * std::sin(phase);
     gameObject().SetLocalPosition(p);
   }
 };
@@ -90,6 +92,56 @@ void TriggerBroadPhase(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// `n` walkers with bodies and touch volumes, shuffling half a metre to and fro as recruits at the
+// spawn point or a queue at a door do: spread 2 m apart (`where` 0), all on one spot at a door
+// (1) or on one spot clear of the doors (2); one door volume for every ten walkers stands on the
+// grid of the spread walkers. The walkers' layer does not touch itself (as the
+// workers' does) unless `layered` is 0, the old cost: every pair in the crowd is a contact.
+void CrowdOnOneSpot(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const int64_t where = state.range(1);
+  const bool layered = state.range(2) != 0;
+  constexpr uint8_t kWalkers = 1;
+  HeadlessPlatform platform;
+  Scene scene(platform);
+  if (layered) scene.physics().SetLayersTouch(kWalkers, kWalkers, false);
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const auto grid = [&](int i) { return Vec3{static_cast<float>(i % side) * 2, 0, static_cast<float>(i / side) * 2}; };
+  const auto spot = [&](int i) { return where == 0 ? grid(i) : where == 1 ? grid(0) : Vec3{-10, 0, -10}; };
+  for (int i = 0; i < n; i += 10) {
+    GameObject& door = scene.CreateObject("door");
+    door.SetLocalPosition(grid(i) + Vec3{0.5f, 0, 0});
+    auto& box = door.AddComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize({2, 2.5f, 2});
+  }
+  for (int i = 0; i < n; ++i) {
+    GameObject& walker = scene.CreateObject("walker");
+    walker.SetLocalPosition(spot(i));
+    walker.AddComponent<Rigidbody>();
+    auto& touch = walker.AddComponent<SphereCollider>();
+    touch.SetTrigger(true);
+    touch.SetRadius(0.6f);
+    touch.SetLayer(kWalkers);
+    auto& pacer = walker.AddComponent<Pacer>();
+    pacer.baseX = spot(i).x;
+    pacer.reach = 0.5f;
+    pacer.phase = static_cast<float>(i % 17);
+  }
+  SceneSettings settings;
+  for (int i = 0; i < 10; ++i) scene.Frame(settings.fixedDeltaTime);
+  size_t contacts = 0;
+  for (auto _ : state) {
+    scene.Frame(settings.fixedDeltaTime);
+    contacts += scene.physics().ContactCount();
+  }
+  state.counters["walkers"] = n;
+  state.counters["contacts_per_step"] =
+      static_cast<double>(contacts) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["per_walker"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A tap: one ray from the camera's height down into `n` standing volumes, as the pointer does.
 void TapRaycast(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
@@ -107,6 +159,18 @@ void TapRaycast(benchmark::State& state) {
 
 BENCHMARK(FrameStepPerComponent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerBroadPhase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// {walkers, where, layered}: the crowd against the same walkers spread out, and (at 1,000
+// only: at 10,000 it would be fifty million contacts a step) the crowd whose walkers touch.
+BENCHMARK(CrowdOnOneSpot)
+    ->ArgNames({"walkers", "where", "layered"})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 1, 1})
+    ->Args({1000, 2, 1})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 1, 1})
+    ->Args({10000, 2, 1})
+    ->Args({1000, 1, 0})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(TapRaycast)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

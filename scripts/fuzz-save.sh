@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the save reader for SECONDS (default 60) with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer. Builds with clang into build-fuzz/ (apart from the normal build);
-# inputs that crash land in build-fuzz/artifacts/. Extra arguments go to libFuzzer.
+# inputs that crash, or that make the reader hold memory out of proportion to their size (see
+# tests/fuzz/ReadMemory.h), land in build-fuzz/artifacts/. Extra arguments go to libFuzzer.
 # Usage: scripts/fuzz-save.sh [SECONDS] [libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ clang++ "${flags[@]}" tests/fuzz/SaveFuzzSeeds.cpp tests/save/SaveSamples.cpp "$
 # Files of the .NET peer too, in every form it writes, when Mono is there.
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
   mcs -nologo -out:"$out/Vantor.exe" tests/save/VantorRecords.cs tests/save/VantorSavePeer.cs
-  for sample in empty full shared many; do
+  for sample in empty full shared interned many; do
     mono "$out/Vantor.exe" sample "$sample" "$out/corpus/peer-$sample.vantor"
     mono "$out/Vantor.exe" sample "$sample" "$out/corpus/peer-$sample-untyped.vantor" --types-when-needed
   done

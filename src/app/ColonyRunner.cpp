@@ -1,8 +1,14 @@
 #include "app/ColonyRunner.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "core/VantorConsumables.h"
 #include "core/VantorManager.h"
@@ -23,8 +29,8 @@ std::string DefaultSaveDir() {
 
 constexpr uint64_t kLargestSave = uint64_t{1} << 30;
 
-// Runs a save and gives back the save system's complaint, if it made one (it speaks only of
-// failures when writing).
+// Runs a save and gives back the save system's last diagnostic line, which says why when the save
+// failed.
 template <class Save>
 std::string SavedQuietly(Save save) {
   std::string failure;
@@ -103,9 +109,10 @@ void ColonyRunner::SwitchScenes() {
 }
 
 
-// Puts the file's colony where the game looks for its save, so that the colony scene restores it on
-// its first frame. The records the file's own device wrote are taken as this device's; records it
-// holds from yet another device stay foreign and are skipped, as the game skips them.
+// Makes the file's colony the saved colony that the colony scene restores on its first frame. The
+// records the file's own device wrote are taken as this device's; records it holds from yet another
+// device stay foreign and are skipped, as the game skips them. The data folder's own save is left
+// as it is until the colony is saved (then it becomes the backup, as at any save).
 std::string ColonyRunner::UseSaveFile(const std::string& path) {
   PosixFileSystem disk;
   std::string error;
@@ -124,21 +131,58 @@ std::string ColonyRunner::UseSaveFile(const std::string& path) {
   adopt(record.extensions);
   adopt(record.buildings);
   adopt(record.workers);
-  std::string failure = SavedQuietly([&] { VantorSaveSystem::SaveGameData(record); });
-  return failure.empty() ? failure : path + ": cannot take the colony in: " + failure;
+  if (!VantorSaveSystem::StandIn(record)) return path + ": cannot take the colony in: it does not fit a save file";
+  return {};
 }
 
 std::string ColonyRunner::WriteSave(const std::string& path) {
   VantorManager* manager = VantorManager::current.get();
   if (!manager) return "no colony to save";
-  std::string failure = SavedQuietly([&] { manager->SaveGameData(); });
-  if (!failure.empty()) return "the colony could not be saved: " + failure;
+  bool saved = false;
+  std::string failure = SavedQuietly([&] { saved = manager->SaveGameData(); });
+  if (!saved) return "the colony could not be saved: " + failure;
   std::string error;
   std::optional<Bytes> bytes = platform_->files->ReadFile(VantorSaveSystem::SavePath(), &error, kLargestSave);
   if (!bytes) return "the colony could not be saved: " + error;
   PosixFileSystem disk;
-  if (!WriteFileDurably(disk, path, *bytes, &error)) return path + ": " + error;
+  if (!WriteFileDurably(disk, path, *bytes, &error)) return "cannot write the save: " + error;  // names the file
   return {};
+}
+
+std::string ColonyRunner::SaveColony(bool& saved) {
+  saved = false;
+  VantorManager* manager = VantorManager::current.get();
+  // A colony scene still loading in the background has a manager that has not restored anything.
+  if (!scene_ || sceneIndex_ != kColonyScene || !manager || !manager->IsStarted()) return {};
+  std::string failure = SavedQuietly([&] { manager->SaveGameData(); });
+  if (!failure.empty()) return "the colony could not be saved: " + failure;
+  saved = true;
+  return {};
+}
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) {
+  if (stopSignal == 0) stopSignal = signal;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, NoteStopSignal);
+}
+
+int StopSignal() { return stopSignal; }
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "interrupted";
+    case SIGTERM: return "terminated";
+    case SIGHUP: return "hung up";
+    default: return "stopped by a signal";
+  }
 }
 
 void ColonyRunner::Step() {
@@ -168,25 +212,68 @@ std::string LedgerLine(int64_t seconds) {
   return line;
 }
 
+int64_t ColonyRunner::StepsFor(double seconds) {
+  if (!(seconds > 0)) return 0;  // NaN too
+  return static_cast<int64_t>(std::min(seconds, kLongestRun) / 0.02 + 0.5);
+}
+
+namespace {
+
+constexpr const char* kSecondsRange = "game seconds from 0 to 31536000 (365 days)";
+constexpr const char* kSeedRange = "a whole number from 0 to 4294967295";
+
+// The number as briefly as it reads back (a number that came from a float, as that float).
+std::string Shortest(double v) {
+  char text[32];
+  const bool isFloat = std::isfinite(v) && std::abs(v) <= 3.4e38 && static_cast<double>(static_cast<float>(v)) == v;
+  auto [end, failed] = isFloat ? std::to_chars(text, text + sizeof text, static_cast<float>(v))
+                               : std::to_chars(text, text + sizeof text, v);
+  return failed == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// The whole text as a number of that type, or nothing (no blanks, signs of another type, hex or
+// trailing characters).
+template <class Number>
+std::optional<Number> Whole(const std::string& text) {
+  Number v{};
+  auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (failed != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+std::string CheckRunSeconds(double seconds) {
+  if (std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestRun) return {};
+  return std::string("expected ") + kSecondsRange + ", found " + Shortest(seconds);
+}
+
+std::string CheckRunSeed(int64_t seed) {
+  if (seed >= 0 && seed <= kLargestSeed) return {};
+  return std::string("expected ") + kSeedRange + ", found " + std::to_string(seed);
+}
+
+bool IsRunnerOption(const std::string& name) {
+  return name == "--data" || name == "--save-dir" || name == "--seed" || name == "--seconds";
+}
+
 std::string ParseRunnerOption(RunnerOptions& o, const std::string& name, const std::string& value) {
-  try {
-    if (name == "--data") {
-      o.dataDir = value;
-    } else if (name == "--save-dir") {
-      o.saveDir = value;
-    } else if (name == "--seed") {
-      size_t used = 0;
-      o.seed = std::stoull(value, &used);
-      if (used != value.size()) return "--seed: expected a whole number, found \"" + value + "\"";
-    } else if (name == "--seconds") {
-      size_t used = 0;
-      o.seconds = std::stod(value, &used);
-      if (used != value.size() || o.seconds < 0) return "--seconds: expected a number of seconds, found \"" + value + "\"";
-    } else {
-      return "unknown option " + name;
-    }
-  } catch (const std::exception&) {
-    return name + ": expected a number, found \"" + value + "\"";
+  if (name == "--data" || name == "--save-dir") {
+    if (value.empty()) return name + ": expected a folder, found \"\"";
+    (name == "--data" ? o.dataDir : o.saveDir) = value;
+  } else if (name == "--seed") {
+    std::optional<int64_t> seed = Whole<int64_t>(value);
+    if (!seed || !CheckRunSeed(*seed).empty()) return name + ": expected " + kSeedRange + ", found " + Quoted(value);
+    o.seed = static_cast<uint64_t>(*seed);
+  } else if (name == "--seconds") {
+    std::optional<double> seconds = Whole<double>(value);
+    if (!seconds || !CheckRunSeconds(*seconds).empty())
+      return name + ": expected " + kSecondsRange + ", found " + Quoted(value);
+    o.seconds = *seconds;
+  } else {
+    return "unknown option " + name;
   }
   return {};
 }

@@ -22,8 +22,8 @@ struct RunnerOptions {
   bool memoryFiles = false;
   std::string saveFile;  // start from the colony in this save file (as if this device had written it)
   bool loadingScreen = false;  // start on the loading screen, as the game does, instead of the colony
-  uint64_t seed = 1;
-  double seconds = 0;   // game seconds to run; 0 = until stopped
+  uint64_t seed = 1;    // from 0 to kLargestSeed
+  double seconds = 0;   // game seconds to run, up to kLongestRun; 0 = until stopped
   bool realTime = false;
   // The window's own sound and device, used instead of the headless ones when set (owned by the
   // caller, who keeps them for the runner's life).
@@ -52,11 +52,16 @@ class ColonyRunner {
   void Frame(float deltaTime);
   // Saves the colony as the game does and copies the save to `path`; an error message or empty.
   std::string WriteSave(const std::string& path);
+  // Saves the running colony into the data folder as the game's save button does, through the save
+  // system's crash-proof write; an error message or empty. `saved` says whether there was a colony
+  // to save: on the loading screen, or before the colony's first frame has restored its save, there
+  // is none, and the save already in the data folder stays as it is.
+  std::string SaveColony(bool& saved);
   // Game seconds stepped so far, counted in whole steps so that minutes fall where they should.
   double seconds() const { return static_cast<double>(steps_) * 0.02; }
   static constexpr float kStep = 0.02f;
-  // Fixed steps in that many game seconds.
-  static int64_t StepsFor(double seconds) { return static_cast<int64_t>(seconds / 0.02 + 0.5); }
+  // Fixed steps in that many game seconds (none for a number outside the run's range).
+  static int64_t StepsFor(double seconds);
 
  private:
   std::string UseSaveFile(const std::string& path);
@@ -76,6 +81,22 @@ class ColonyRunner {
 // One line with the elapsed game time, every resource amount and the capacities.
 std::string LedgerLine(int64_t seconds);
 
+// Interrupt, terminate and hang-up ask the game to stop. The handler only notes the signal; the
+// game's loop asks StopSignal() after each step and saves the colony (SaveColony) before it ends.
+void CatchStopSignals();
+int StopSignal();  // the signal that asked the game to stop, or 0
+const char* SignalName(int signal);
+
+// The ranges of a run's own numbers, for the options and for a scenario's "seconds" and "seed".
+inline constexpr double kLongestRun = 31536000;       // game seconds: 365 days
+inline constexpr int64_t kLargestSeed = 4294967295;  // any 32-bit number
+// Empty when the number is in its range; otherwise what was expected and what was found
+// ("expected ..., found nan"), for the caller to put after the option's or the file's place.
+std::string CheckRunSeconds(double seconds);
+std::string CheckRunSeed(int64_t seed);
+
+// Whether `name` is one of the "--name value" options below.
+bool IsRunnerOption(const std::string& name);
 // Parses "--name value" options shared by the executables; returns an error message or empty.
 std::string ParseRunnerOption(RunnerOptions& options, const std::string& name, const std::string& value);
 

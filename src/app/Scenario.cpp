@@ -1,28 +1,28 @@
 #include "app/Scenario.h"
 
 #include <algorithm>
-#include <memory>
+#include <limits>
 
+#include "app/ColonyRunner.h"
 #include "content/DataFile.h"
 
 namespace vantor {
 namespace {
 
-DataNode Root(const std::string& text, const std::string& file) {
-  try {
-    auto root = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    return DataNode(root, root.get(), file, "");
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    size_t colon = what.rfind(": ");
-    throw ContentError(file + ": byte " + std::to_string(e.byte) + ": expected valid JSON (" +
-                       (colon == std::string::npos ? what : what.substr(colon + 2)) + ")");
-  }
-}
+// A scenario runs within the runner's own limits; its actions run within it.
+constexpr double kMostSeconds = kLongestRun;
+constexpr uint64_t kMostSeed = static_cast<uint64_t>(kLargestSeed);
+// Workers one recruit action asks for: recruiting stops at the worker capacity anyway.
+constexpr int32_t kMostRecruits = 1000000;
+// Amounts a scenario sets, as in the resource catalog.
+constexpr int32_t kMostAmount = 1000000000;
+// Where a place action may aim: beyond the largest ground, nothing can be built.
+constexpr float kMostCoordinate = 10000;
 
-double Seconds(const DataNode& n) {
-  float v = n.Float();
-  if (v < 0) n.Fail("a number of seconds of at least 0");
+double RunSeconds(const DataNode& n) {
+  const std::string expected = "a number of seconds above 0 and at most " + FormatNumber(kMostSeconds);
+  float v = n.Number(0, static_cast<float>(kMostSeconds), expected);
+  if (!(v > 0)) n.Fail(expected);
   return v;
 }
 
@@ -30,25 +30,27 @@ double Seconds(const DataNode& n) {
 
 std::optional<Scenario> ParseScenario(const std::string& text, const std::string& file, std::string& error) {
   try {
-    DataNode root = Root(text, file);
+    DataNode root = ParseJson(text, file);
     root.AllowOnly({"seed", "seconds", "resources", "actions"});
     Scenario s;
-    if (auto seed = root.Optional("seed")) s.seed = static_cast<uint64_t>(seed->IntAtLeast(0));
-    if (auto seconds = root.Optional("seconds")) s.seconds = Seconds(*seconds);
+    if (auto seed = root.Optional("seed")) s.seed = seed->WholeNumber(kMostSeed);
+    if (auto seconds = root.Optional("seconds")) s.seconds = RunSeconds(*seconds);
     if (auto resources = root.Optional("resources")) {
       for (auto& [name, amount] : resources->Members()) {
         auto kind = ParseConsumable(name);
         if (!kind || *kind == TypeConsumable::None)
-          throw ContentError(file + ": at " + amount.pointer() + ": expected a resource kind, found \"" + name + "\"");
-        s.resources.emplace_back(*kind, amount.Int());
+          throw ContentError(file + ": at " + amount.pointer() + ": expected a resource kind, found \"" + Excerpt(name) +
+                             "\"");
+        s.resources.emplace_back(*kind, amount.Int(0, kMostAmount));
       }
     }
-    int32_t places = 0, recruits = 0;
+    int32_t places = 0;
+    int64_t recruits = 0;  // many large recruit actions add up beyond the int32 range
     if (auto actions = root.Optional("actions")) {
       for (const DataNode& a : actions->Items()) {
         ScenarioAction act;
         act.where = a.pointer();
-        act.at = a.Has("at") ? Seconds(a["at"]) : 0.0;
+        act.at = a.Has("at") ? a["at"].Number(0, static_cast<float>(kMostSeconds)) : 0.0;
         int verbs = a.Has("place") + a.Has("recruit") + a.Has("employ");
         if (verbs != 1) a.Fail("an action with exactly one of \"place\", \"recruit\" or \"employ\"");
         if (a.Has("place")) {
@@ -60,22 +62,22 @@ std::optional<Scenario> ParseScenario(const std::string& text, const std::string
           act.extension = ParseExtension(name);
           if ((!act.building && !act.extension) || name == "None" || name == "CoordinateCenter")
             kind.Fail("a building or extension kind that can be placed");
-          act.x = a["x"].Float();
-          act.z = a["z"].Float();
-          act.rotation = a.Has("rotation") ? a["rotation"].Float() : 0.0f;
+          act.x = a["x"].Number(-kMostCoordinate, kMostCoordinate);
+          act.z = a["z"].Number(-kMostCoordinate, kMostCoordinate);
+          act.rotation = a.Has("rotation") ? a["rotation"].Number(-360, 360) : 0.0f;
           act.placement = places++;
         } else if (a.Has("recruit")) {
           a.AllowOnly({"at", "recruit"});
           act.kind = ScenarioAction::Kind::Recruit;
-          act.count = a["recruit"].IntAtLeast(1);
+          act.count = a["recruit"].Int(1, kMostRecruits);
           recruits += act.count;
         } else {
           a.AllowOnly({"at", "employ"});
           act.kind = ScenarioAction::Kind::Employ;
           DataNode e = a["employ"];
           e.AllowOnly({"worker", "building", "product"});
-          act.worker = e["worker"].IntAtLeast(0);
-          act.placement = e["building"].IntAtLeast(0);
+          act.worker = e["worker"].Int(0, std::numeric_limits<int32_t>::max());
+          act.placement = e["building"].Int(0, std::numeric_limits<int32_t>::max());
           auto product = ParseConsumable(e["product"].String());
           if (!product || *product == TypeConsumable::None) e["product"].Fail("a resource kind");
           act.product = *product;

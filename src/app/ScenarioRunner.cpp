@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "buildings/VantorIBuilding.h"
 #include "buildings/VantorIBuildingExtend.h"
 #include "buildings/VantorIJobDoor.h"
+#include "buildings/VantorJobBuilding.h"
+#include "buildings/VantorJobDoor.h"
 #include "construction/VantorPlacementRule.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorConsumables.h"
@@ -15,6 +18,7 @@
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
@@ -45,12 +49,54 @@ std::string KindName(const ScenarioAction& a) {
   return std::string(a.building ? NameOf(*a.building) : NameOf(*a.extension));
 }
 
-std::vector<VantorWorker*> AllWorkers(const Scene& scene) {
-  std::vector<VantorWorker*> out;
-  for (const auto& o : scene.objects())
-    if (!o->IsTemplate() && !o->IsDestroyed())
-      if (auto* w = o->GetComponent<VantorWorker>()) out.push_back(w);
-  return out;
+// "a Waremine", "an Anvil".
+std::string WithArticle(const std::string& noun) {
+  const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + noun;
+}
+
+// Why a spot is refused, by the placement rule's own terms: the first thing touched that a building
+// may not touch, or else that nothing of the buildable area is touched.
+std::string WhySpotIsRefused(const std::vector<Collider*>& touched, const std::string& kind) {
+  for (const Collider* c : touched) {
+    if (!c) continue;
+    const GameObject& o = c->gameObject();
+    if (IsAllowedPlacementTag(o.tag())) continue;
+    const GameObject* top = &o;
+    while (top->parent() && top->parent()->parent()) top = top->parent();  // the building, not its door
+    std::string what = "\"" + o.name() + "\"";
+    if (top != &o) what += " of \"" + top->name() + "\"";
+    return "refused: " + WithArticle(kind) + " at that spot would touch " + what +
+           (o.tag().empty() || o.tag() == "Untagged" ? std::string(" (untagged)") : " (tagged \"" + o.tag() + "\")") +
+           "; only the buildable area, the ground, workers and work areas may be touched";
+  }
+  return "refused: " + WithArticle(kind) + " at that spot would stand outside the buildable area";
+}
+
+std::string WorkerName(const VantorWorker& w) { return "\"" + w.gameObject().name() + "\""; }
+
+// The building's doors and who holds them: "door1-waremine3 by \"Budi\", door2-waremine3 by ...".
+std::string DoorHolders(VantorIBuilding& building) {
+  auto* job = dynamic_cast<VantorJobBuilding*>(&building);
+  if (!job) return {};
+  std::string list;
+  for (int32_t i = 0; i < job->DoorCount(); ++i) {
+    if (!list.empty()) list += ", ";
+    VantorJobDoor* door = job->DoorAt(i);
+    if (!door) {
+      list += "a door that is gone";
+      continue;
+    }
+    list += door->GetDoorName();
+    if (VantorWorker* w = door->targetWorker.get()) list += " by " + WorkerName(*w);
+  }
+  return list;
+}
+
+std::string Products(const std::vector<TypeConsumable>& products) {
+  std::string list;
+  for (TypeConsumable p : products) list += (list.empty() ? "" : ", ") + std::string(NameOf(p));
+  return list.empty() ? "nothing" : list;
 }
 
 }  // namespace
@@ -94,7 +140,7 @@ ActionOutcome ScenarioRunner::Place(const ScenarioAction& action) {
   const Price price = PriceOf(action);
   const std::string kind = KindName(action);
   if (!manager || !price.templateObject) {
-    out.detail = "refused: the colony has no " + kind + " to build";
+    out.detail = "refused: the colony's catalog has no " + kind + " to build";
     return out;
   }
   const Vec3 spot{action.x, 0, action.z};
@@ -104,16 +150,16 @@ ActionOutcome ScenarioRunner::Place(const ScenarioAction& action) {
     area = center->areaConnected.get();
   const bool areaWasShown = area && area->activeSelf();
   if (area) area->SetActive(true);
-  const bool allowed = IsSpotAllowed(TouchedAtSpot(*price.templateObject, spot, action.rotation));
+  const std::vector<Collider*> touched = TouchedAtSpot(*price.templateObject, spot, action.rotation);
   if (area) area->SetActive(areaWasShown);
-  if (!allowed) {
-    out.detail = "refused: a " + kind + " may not stand at that spot";
+  if (!IsSpotAllowed(touched)) {
+    out.detail = WhySpotIsRefused(touched, kind);
     if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(1);
     return out;
   }
-  if (manager->GetDataResource(price.paidIn) < price.amount) {
-    out.detail = "refused: a " + kind + " costs " + std::to_string(price.amount) + " " +
-                 std::string(NameOf(price.paidIn));
+  if (const int32_t held = manager->GetDataResource(price.paidIn); held < price.amount) {
+    out.detail = "refused: " + WithArticle(kind) + " costs " + std::to_string(price.amount) + " " +
+                 std::string(NameOf(price.paidIn)) + " and the colony has " + std::to_string(held);
     if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(1);
     return out;
   }
@@ -123,29 +169,44 @@ ActionOutcome ScenarioRunner::Place(const ScenarioAction& action) {
       runner_.scene().Instantiate(*price.templateObject, spot, Quat::Yaw(action.rotation), manager->parentBuilding.get());
   placed_[static_cast<size_t>(action.placement)] = Ref<GameObject>(&made);
   out.done = true;
-  out.detail = "placed a " + kind;
+  out.detail = "placed " + WithArticle(kind);
   return out;
 }
 
+// As the recruit button pressed `count` times, stopping at the first refusal: once the capacity or
+// the credit has run out, no later press of this action could succeed.
 ActionOutcome ScenarioRunner::Recruit(const ScenarioAction& action) {
   ActionOutcome out;
   out.action = "recruit";
   VantorBuildingCoordinateCenter* center = VantorBuildingCoordinateCenter::current.get();
-  if (!center) {
+  VantorManager* manager = VantorManager::current.get();
+  if (!center || !manager) {
     out.detail = "refused: the colony has no coordinate center";
     return out;
   }
-  std::vector<VantorWorker*> before = AllWorkers(runner_.scene());
-  for (int32_t i = 0; i < action.count; ++i) center->RecruitWorker();
-  int32_t came = 0;
-  for (VantorWorker* w : AllWorkers(runner_.scene())) {
-    if (std::find(before.begin(), before.end(), w) != before.end()) continue;
-    recruited_.emplace_back(w);
+  using Outcome = VantorBuildingCoordinateCenter::Recruit;
+  int64_t came = 0;
+  Outcome refusal = Outcome::Recruited;
+  while (came < action.count) {
+    refusal = center->TryRecruitWorker();
+    if (refusal != Outcome::Recruited) break;
+    recruited_.push_back(manager->workers.back());  // the newcomer is listed at once, last
     ++came;
   }
   out.done = came == action.count;
   out.detail = "recruited " + std::to_string(came) + " of " + std::to_string(action.count);
-  if (came < action.count) out.detail += " (short of CloudCredit or worker capacity)";
+  switch (refusal) {
+    case Outcome::Recruited: break;
+    case Outcome::NoWorkerTemplate: out.detail += "; refused: the coordinate center has no worker to recruit"; break;
+    case Outcome::AtWorkerCapacity:
+      out.detail += "; refused: the colony is at its worker capacity (" + std::to_string(manager->workers.size()) +
+                    " workers, capacity " + std::to_string(manager->maxWorker) + ")";
+      break;
+    case Outcome::ShortOfCredit:
+      out.detail += "; refused: a worker costs " + std::to_string(center->workerPrice) + " CloudCredit and the colony has " +
+                    std::to_string(manager->GetDataResource(TypeConsumable::CloudCredit));
+      break;
+  }
   return out;
 }
 
@@ -158,40 +219,46 @@ ActionOutcome ScenarioRunner::Employ(const ScenarioAction& action) {
   VantorWorker* worker = workerIndex < recruited_.size() ? recruited_[workerIndex].get() : nullptr;
   GameObject* placed = placeIndex < placed_.size() ? placed_[placeIndex].get() : nullptr;
   if (!worker) {
-    out.detail = "refused: worker " + std::to_string(action.worker) + " was not recruited or is gone";
+    out.detail = "refused: worker " + std::to_string(action.worker) +
+                 (workerIndex < recruited_.size()
+                      ? std::string(" is gone")
+                      : " was never recruited (" + std::to_string(recruited_.size()) + " recruited so far)");
     return out;
   }
   if (!placed) {
-    out.detail = "refused: building " + std::to_string(action.placement) + " was not placed or is gone";
+    const bool wasPlaced = placeIndex < placed_.size() && placed_[placeIndex].id().slot != 0;
+    out.detail = "refused: building " + std::to_string(action.placement) +
+                 (wasPlaced ? " is gone" : " was never placed (its place action was refused)");
     return out;
   }
   VantorIBuilding* building = placed->GetComponent<VantorIBuilding>();
   VantorIBuildingExtend* job = building ? building->GetExtend() : nullptr;
+  const std::string buildingName = "building " + std::to_string(action.placement) + " (" +
+                                   WithArticle(std::string(building ? NameOf(building->GetBuildingType()) : "object")) + ")";
+  const std::string workerName = "worker " + std::to_string(action.worker) + " (" + WorkerName(*worker) + ")";
   if (!job) {
-    out.detail = "refused: building " + std::to_string(action.placement) + " employs nobody";
+    out.detail = "refused: " + buildingName + " employs nobody";
     return out;
   }
   if (!worker->targetDoorRestArea) {
-    out.detail = "refused: the worker has no home";
+    out.detail = "refused: " + workerName + " has no home";
     return out;
   }
-  if (worker->targetJob) {
-    out.detail = "refused: the worker already has a job";
+  if (VantorIJobDoor* held = worker->targetJob.get()) {
+    out.detail = "refused: " + workerName + " already works at " + held->GetDoorName();
     return out;
   }
-  if (!job->CheckSpaceWorkIsAvailable()) {
-    out.detail = "refused: the colony has no room for more workers at work";
-    return out;
-  }
-  VantorIJobDoor* door = job->GetAvailableDoor();
+  // A building with a worker at every door, or with no free door left (a door may be gone).
+  VantorIJobDoor* door = job->CheckSpaceWorkIsAvailable() ? job->GetAvailableDoor() : nullptr;
   if (!door) {
-    out.detail = "refused: every door of the building is taken";
+    out.detail = "refused: every door of " + buildingName + " is taken: " + DoorHolders(*building);
     if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(1);
     return out;
   }
   const auto& products = door->GetTargetResources();
   if (std::find(products.begin(), products.end(), action.product) == products.end()) {
-    out.detail = "refused: the building does not make " + std::string(NameOf(action.product));
+    out.detail = "refused: " + buildingName + " does not make " + std::string(NameOf(action.product)) +
+                 " (it makes " + Products(products) + ")";
     return out;
   }
   if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(0);

@@ -1,5 +1,6 @@
 // The game: the colony in its window. With --headless it runs without one, in real time, and
 // prints the ledger once per game minute; with --script it plays a script of input in the window.
+// Interrupted, terminated or hung up, it saves the colony and ends.
 
 #include <chrono>
 #include <cstdio>
@@ -33,10 +34,13 @@ int main(int argc, char** argv) {
     }
     if (arg == "--help" || arg == "-h") {
       std::puts("usage: vantor [--data DIR] [--save-dir DIR] [--script FILE.json]\n"
-                "       vantor --headless [--data DIR] [--save-dir DIR] [--seed N] [--seconds N] [--fast]");
+                "       vantor --headless [--data DIR] [--save-dir DIR] [--seed N] [--seconds N] [--fast]\n"
+                "  --seed: 0 to 4294967295; --seconds: game seconds from 0 (until stopped) to 31536000");
       return 0;
     }
-    std::string error = i + 1 < argc ? ParseRunnerOption(options, arg, argv[++i]) : arg + ": expected a value";
+    std::string error = !IsRunnerOption(arg) ? "unknown option " + arg
+                        : i + 1 < argc      ? ParseRunnerOption(options, arg, argv[++i])
+                                            : arg + ": expected a value";
     if (!error.empty()) {
       std::fprintf(stderr, "vantor: %s\n", error.c_str());
       return 2;
@@ -49,7 +53,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor: cannot start: %s\n", runner.error().c_str());
     return 1;
   }
-  std::printf("Vantor colony running headless (Ctrl-C to stop).\n");
+  CatchStopSignals();
+  std::printf("Vantor colony running headless (Ctrl-C saves and stops).\n");
   std::fflush(stdout);
   auto next = std::chrono::steady_clock::now();
   const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -63,6 +68,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (runner.platform().headlessDevice.quitRequested) break;
+    if (const int signal = StopSignal()) {
+      bool saved = false;
+      std::string error = runner.SaveColony(saved);
+      if (!error.empty()) {
+        std::fprintf(stderr, "vantor: %s: %s\n", SignalName(signal), error.c_str());
+        return 1;
+      }
+      std::printf("vantor: %s; %s\n", SignalName(signal), saved ? "the colony is saved" : "no colony to save yet");
+      return 0;
+    }
     // The play clock is the colony's own; the ledger is printed as each game minute ends.
     int64_t minute = static_cast<int64_t>(runner.seconds()) / 60;
     if (minute != lastMinute) {

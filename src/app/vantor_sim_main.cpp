@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "                  [--save FILE] [--write-save FILE]\n"
     "  Runs the colony at the fixed step and prints a JSON summary. A scenario sets the seed, the\n"
     "  length, starting amounts and timed actions; --seed and --seconds given here win over it.\n"
+    "  --seed: 0 to 4294967295 (default 1); --seconds: game seconds from 0 to 31536000 (default 60).\n"
     "  --save FILE starts from the colony saved in FILE; --write-save FILE saves the colony there at\n"
     "  the end. Without --save-dir the data folder is kept in memory: no save on disk is read or\n"
     "  left behind.\n";
@@ -47,8 +48,10 @@ int main(int argc, char** argv) {
       scenarioFile = arg;
       continue;
     }
+    const bool fileOption = arg == "--save" || arg == "--write-save";
+    if (!fileOption && !IsRunnerOption(arg)) return Fail("unknown option " + arg, 2);
     if (i + 1 >= argc) return Fail(arg + ": expected a value", 2);
-    if (arg == "--save" || arg == "--write-save") {
+    if (fileOption) {
       std::string file = argv[++i];
       if (file.empty()) return Fail(arg + ": expected a file name", 2);
       (arg == "--save" ? options.saveFile : writeSave.emplace()) = file;
@@ -70,8 +73,17 @@ int main(int argc, char** argv) {
     if (!parsed) return Fail(error, 2);
     scenario = std::move(*parsed);
   }
-  if (!seedGiven && scenario.seed) options.seed = *scenario.seed;
-  if (!secondsGiven) options.seconds = scenario.seconds.value_or(60);
+  // The scenario's own numbers keep to the options' ranges.
+  if (!seedGiven && scenario.seed) {
+    std::string error = CheckRunSeed(static_cast<int64_t>(*scenario.seed));
+    if (!error.empty()) return Fail(*scenarioFile + ": at /seed: " + error, 2);
+    options.seed = *scenario.seed;
+  }
+  if (!secondsGiven) {
+    options.seconds = scenario.seconds.value_or(60);
+    std::string error = CheckRunSeconds(options.seconds);
+    if (!error.empty()) return Fail(*scenarioFile + ": at /seconds: " + error, 2);
+  }
 
   options.memoryFiles = options.saveDir.empty();
   ColonyRunner runner(options);

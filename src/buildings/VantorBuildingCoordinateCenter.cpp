@@ -1,6 +1,5 @@
 #include "buildings/VantorBuildingCoordinateCenter.h"
 
-#include <algorithm>
 #include <string>
 
 #include "buildings/VantorTap.h"
@@ -17,6 +16,7 @@ namespace vantor {
 void VantorBuildingCoordinateCenter::Update() {
   if (ConsumeTap(*this, _isMe)) ShowUI();  // the camera stays where it is
   UpdateUIData();
+  if (rowsStale_) RebuildRows();
   if (containerUI && containerUI->activeInHierarchy()) RefreshRowNames();
 }
 
@@ -44,7 +44,8 @@ void VantorBuildingCoordinateCenter::UpdateUIData() {
     l->text = std::to_string(manager->GetDataResource(TypeConsumable::CloudCredit));
 }
 
-void VantorBuildingCoordinateCenter::UpdateUIItem() {
+void VantorBuildingCoordinateCenter::RebuildRows() {
+  rowsStale_ = false;
   GameObject* parent = parentItemContent.get();
   if (!parent) return;
   for (GameObject* row : parent->children()) scene().Destroy(*row);
@@ -68,17 +69,19 @@ void VantorBuildingCoordinateCenter::UpdateUIItem() {
   }
 }
 
-void VantorBuildingCoordinateCenter::RecruitWorker() {
+VantorBuildingCoordinateCenter::Recruit VantorBuildingCoordinateCenter::TryRecruitWorker() {
   VantorManager* manager = VantorManager::current.get();
   GameObject* worker = objectWorker.get();
-  if (!manager || !worker) {
+  Recruit refusal = Recruit::Recruited;
+  if (!manager || !worker || !worker->GetComponent<VantorWorker>())
+    refusal = Recruit::NoWorkerTemplate;
+  else if (manager->maxWorker < static_cast<int64_t>(manager->workers.size()) + 1)
+    refusal = Recruit::AtWorkerCapacity;
+  else if (manager->GetDataResource(TypeConsumable::CloudCredit) < workerPrice)
+    refusal = Recruit::ShortOfCredit;
+  if (refusal != Recruit::Recruited) {
     PlayCue(LumoAudioController::kRefused);
-    return;
-  }
-  int64_t after = static_cast<int64_t>(manager->workers.size()) + 1;
-  if (manager->maxWorker < after || manager->GetDataResource(TypeConsumable::CloudCredit) < workerPrice) {
-    PlayCue(LumoAudioController::kRefused);
-    return;
+    return refusal;
   }
   PlayCue(LumoAudioController::kPress);
   manager->SubResource(TypeConsumable::CloudCredit, workerPrice);
@@ -86,13 +89,11 @@ void VantorBuildingCoordinateCenter::RecruitWorker() {
   GameObject& recruit = scene().Instantiate(*worker, at, Quat{}, parentObjectWorker.get());
   // It draws its name on its first frame; it is counted at once so that a second press this frame
   // sees the colony one worker larger.
-  if (VantorWorker* w = recruit.GetComponent<VantorWorker>()) {
-    Ref<VantorWorker> ref(w);
-    if (std::find(manager->workers.begin(), manager->workers.end(), ref) == manager->workers.end())
-      manager->RegisterWorker(*w);
-  }
+  if (VantorWorker* w = recruit.GetComponent<VantorWorker>(); w && !manager->IsRegistered(*w))
+    manager->RegisterWorker(*w);
   UpdateUIData();
   UpdateUIItem();
+  return Recruit::Recruited;
 }
 
 void VantorBuildingCoordinateCenter::ShowUI() {

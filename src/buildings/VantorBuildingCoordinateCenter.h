@@ -37,6 +37,9 @@ class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordina
   Ref<Label> textResourceCloudCredit;
   bool _isMe = false;  // tap flag
 
+  // What a press of the recruit button came to: a recruit, or the rule that refused it.
+  enum class Recruit { Recruited, NoWorkerTemplate, AtWorkerCapacity, ShortOfCredit };
+
   void Awake() override { current = this; }
   void Update() override;
   void OnPointerDown() override { _isMe = true; }
@@ -45,7 +48,10 @@ class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordina
   void ShowUI();
   void HiddenUI();
   // Refused with cue 1, taking nothing, at or over the worker capacity or short of the price.
-  void RecruitWorker();
+  // The newcomer is in VantorManager's worker list at once (last); its homeless row comes with
+  // the next frame.
+  void RecruitWorker() { TryRecruitWorker(); }
+  Recruit TryRecruitWorker();
   void ShowDialogEmergency();
   void HiddenDialogEmergency();
   // Wipes the data folder (VantorSaveSystem) and loads the first scene again, so that the game
@@ -53,10 +59,15 @@ class VantorBuildingCoordinateCenter : public ComponentOf<VantorBuildingCoordina
   // refused with cue 1 once the colony has kResetLimitSeconds of play.
   void ResetGame();
   void UpdateUIData();
-  void UpdateUIItem();
+  // Asks for the homeless-worker list to be rebuilt; it is rebuilt once, on the next frame, however
+  // many workers came in between (a rebuild per recruit made a crowd's arrival cost the square of
+  // its size, with every superseded row alive until the frame ended).
+  void UpdateUIItem() { rowsStale_ = true; }
 
  private:
   void RefreshRowNames();
+  void RebuildRows();
+  bool rowsStale_ = false;
 
   // The name label of each homeless row and its worker: a recruit draws its name on its first
   // frame, after its row was made.

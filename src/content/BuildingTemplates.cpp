@@ -23,22 +23,11 @@ namespace {
 
 // --- Reading the numbers.
 
-float PositiveFloat(const DataNode& n) {
-  float v = n.Float();
-  if (!(v > 0)) n.Fail("a number above 0");
-  return v;
-}
-
-float NonNegativeFloat(const DataNode& n) {
-  float v = n.Float();
-  if (!(v >= 0)) n.Fail("a number of 0 or more");
-  return v;
-}
-
+// [width, height, depth] of a body or a door volume, each from 0.1 to 100 metres.
 Vec3 Size3(const DataNode& n) {
   auto items = n.Items();
-  if (items.size() != 3) n.Fail("[width, height, depth] in metres");
-  return {PositiveFloat(items[0]), PositiveFloat(items[1]), PositiveFloat(items[2])};
+  if (items.size() != 3) n.Fail("[width, height, depth], each from 0.1 to 100 metres");
+  return {items[0].Number(0.1f, 100), items[1].Number(0.1f, 100), items[2].Number(0.1f, 100)};
 }
 
 // The products each job building's sites can make: a door set to anything else would never work.
@@ -56,15 +45,14 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
     n.AllowOnly({"health", "spaceWorker", "spaceStorage", "footprint", "doors", "doorSpacing", "doorOffset", "doorSize",
                  "visuals"});
   BuildingTemplateNumbers k;
-  k.health = n["health"].IntAtLeast(1);
-  k.spaceWorker = n["spaceWorker"].IntAtLeast(0);
-  k.spaceStorage = n["spaceStorage"].IntAtLeast(0);
+  k.health = n["health"].Int(1, 100000);
+  k.spaceWorker = n["spaceWorker"].Int(0, 1000);
+  k.spaceStorage = n["spaceStorage"].Int(0, 1000000);
   k.footprint = Size3(n["footprint"]);
-  k.doors = n["doors"].IntAtLeast(job ? 1 : 0);
+  k.doors = n["doors"].Int(job ? 1 : 0, 64);
   if (exactDoors > 0 && k.doors != exactDoors) n["doors"].Fail("exactly " + std::to_string(exactDoors));
-  if (k.doors > 64) n["doors"].Fail("at most 64 doors");
-  k.doorSpacing = NonNegativeFloat(n["doorSpacing"]);
-  k.doorOffset = NonNegativeFloat(n["doorOffset"]);
+  k.doorSpacing = n["doorSpacing"].Number(0, 50);
+  k.doorOffset = n["doorOffset"].Number(0, 50);
   k.doorSize = Size3(n["doorSize"]);
   k.visuals = ParseOptionalPartVisuals(n);
   if (!job) return k;
@@ -81,7 +69,7 @@ BuildingTemplateNumbers LoadKind(const DataNode& n, std::span<const TypeConsumab
     k.products.push_back(*kind);
   }
   if (k.products.empty()) products.Fail("at least one product");
-  k.workAreaSize = PositiveFloat(n["workAreaSize"]);
+  k.workAreaSize = n["workAreaSize"].Number(1, 100);
   return k;
 }
 
@@ -171,7 +159,7 @@ Label& AddLabel(Scene& scene, GameObject& parent, const char* name, Rect rect, c
   GameObject& o = scene.CreateTemplate(name, &parent);
   auto& label = o.AddComponent<Label>();
   label.rect = rect;
-  label.text = text;
+  label.termKey = text;
   return label;
 }
 
@@ -180,7 +168,7 @@ void AddButton(Scene& scene, GameObject& parent, const char* caption, Rect rect,
   GameObject& o = scene.CreateTemplate(caption, &parent);
   auto& button = o.AddComponent<Button>();
   button.rect = rect;
-  button.text = caption;
+  button.termKey = caption;
   button.onClick.Bind(center, operation);
 }
 
@@ -188,7 +176,7 @@ GameObject& Window(Scene& scene, GameObject& parent, const char* name, const cha
   GameObject& o = scene.CreateTemplate(name, &parent);
   auto& panel = o.AddComponent<Panel>();
   panel.rect = rect;
-  panel.title = title;
+  panel.titleKey = title;
   o.SetActive(false);
   return o;
 }
@@ -202,8 +190,7 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   spawn.SetLocalPosition({data.spawnPoint.x, 0, data.spawnPoint.y});
   center.positionSpawn = Ref<GameObject>(&spawn);
 
-  const Screen& screen = scene.platform().screen;
-  float left = static_cast<float>(screen.width) * 0.5f - 220;
+  float left = scene.ui().ScreenSize(scene.platform().screen).x * 0.5f - 220;
   GameObject& panel = Window(scene, root, "panel", "coordinatecenter.title", {left, 80, 440, 460});
   center.containerUI = Ref<GameObject>(&panel);
   AddLabel(scene, panel, "workers caption", {16, 40, 200, 24}, "coordinatecenter.workers");
@@ -254,11 +241,11 @@ BuildingTemplateData LoadBuildingTemplateData(const FileSystem& files, const std
   data.waremine = LoadKind(root["waremine"], kWaremineProducts, 0);
   DataNode center = root["coordinateCenter"];
   center.AllowOnly({"workerPrice", "footprint", "spawnPoint", "visuals"});
-  data.workerPrice = center["workerPrice"].IntAtLeast(0);
+  data.workerPrice = center["workerPrice"].Int(0, 1000000);
   data.centerFootprint = Size3(center["footprint"]);
   auto spawn = center["spawnPoint"].Items();
-  if (spawn.size() != 2) center["spawnPoint"].Fail("[x, z] in metres");
-  data.spawnPoint = {spawn[0].Float(), spawn[1].Float()};
+  if (spawn.size() != 2) center["spawnPoint"].Fail("[x, z], each from -100 to 100 metres");
+  data.spawnPoint = {spawn[0].Number(-100, 100), spawn[1].Number(-100, 100)};
   data.centerVisuals = ParseOptionalPartVisuals(center);
   return data;
 }

@@ -1,21 +1,15 @@
 #include "content/CameraRigData.h"
 
-#include <cmath>
-
 namespace vantor {
 namespace {
 
 Vec3 Triple(const DataNode& n) {
   auto items = n.Items();
   if (items.size() != 3) n.Fail("[x, y, z] in metres");
-  return {items[0].Float(), items[1].Float(), items[2].Float()};
+  constexpr float kFar = 10000;  // metres; beyond the largest ground
+  return {items[0].Number(-kFar, kFar), items[1].Number(-kFar, kFar), items[2].Number(-kFar, kFar)};
 }
 
-float AtLeast(const DataNode& n, float minimum, const char* what) {
-  float v = n.Float();
-  if (!(v >= minimum) || !std::isfinite(v)) n.Fail(what);
-  return v;
-}
 
 }  // namespace
 
@@ -33,19 +27,17 @@ CameraRigData ParseCameraRig(const DataNode& node) {
   if (out.start.x < out.min.x || out.start.x > out.max.x || out.start.y < out.min.y || out.start.y > out.max.y ||
       out.start.z < out.min.z || out.start.z > out.max.z)
     node["start"].Fail("a position inside the box");
-  out.pitch = node["pitch"].Float();
-  if (!(out.pitch > 0 && out.pitch < 90)) node["pitch"].Fail("degrees below the horizon, above 0 and below 90");
-  out.heading = node["heading"].Float();
-  if (!std::isfinite(out.heading)) node["heading"].Fail("a heading in degrees");
+  out.pitch = node["pitch"].Number(1, 89);
+  out.heading = node["heading"].Number(-360, 360);
   DataNode offset = node["followOffset"];
   auto pair = offset.Items();
   if (pair.size() != 2) offset.Fail("[x, z] in metres");
-  out.addX = pair[0].Float();
-  out.addZ = pair[1].Float();
-  out.smoothTime = AtLeast(node["smoothTime"], 0.01f, "seconds, at least 0.01");
-  out.wheelStep = AtLeast(node["wheelStep"], 0, "metres per wheel notch, 0 or more");
-  out.pinchPerPixel = AtLeast(node["pinchPerPixel"], 0, "metres per pixel, 0 or more");
-  out.dragThreshold = AtLeast(node["dragThreshold"], 0, "pixels, 0 or more");
+  out.addX = pair[0].Number(-1000, 1000);
+  out.addZ = pair[1].Number(-1000, 1000);
+  out.smoothTime = node["smoothTime"].Number(0.01f, 10);
+  out.wheelStep = node["wheelStep"].Number(0, 100);
+  out.pinchPerPixel = node["pinchPerPixel"].Number(0, 10);
+  out.dragThreshold = node["dragThreshold"].Number(0, 200);
   out.touchMarker = node["touchMarker"].Bool();
   out.letterbox = node["letterbox"].Bool();
   return out;

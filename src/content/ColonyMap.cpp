@@ -5,16 +5,19 @@
 namespace vantor {
 namespace {
 
-Vec2 Pair(const DataNode& n, bool positive) {
+Vec2 Pair(const DataNode& n, float least, float most, const char* what) {
   auto items = n.Items();
-  if (items.size() != 2) n.Fail(positive ? "[width, depth] in metres" : "[x, z] in metres");
-  Vec2 v{items[0].Float(), items[1].Float()};
-  if (positive && (v.x <= 0 || v.y <= 0)) n.Fail("two sizes above 0");
-  return v;
+  if (items.size() != 2)
+    n.Fail(std::string(what) + ", each from " + FormatNumber(least) + " to " + FormatNumber(most) + " metres");
+  return {items[0].Number(least, most), items[1].Number(least, most)};
 }
 
-void Inside(const DataNode& n, Vec2 p, Vec2 ground) {
-  if (p.x < 0 || p.y < 0 || p.x > ground.x || p.y > ground.y) n.Fail("a position on the ground");
+// A place on the ground, which spans [0, size] along both axes.
+Vec2 Position(const DataNode& n, Vec2 ground) {
+  Vec2 p = Pair(n, 0, kMaxGroundSide, "[x, z]");
+  if (p.x > ground.x || p.y > ground.y)
+    n.Fail("a position on the ground, from [0, 0] to [" + FormatNumber(ground.x) + ", " + FormatNumber(ground.y) + "]");
+  return p;
 }
 
 }  // namespace
@@ -25,25 +28,26 @@ ColonyMap LoadColonyMap(const FileSystem& files, const std::string& dataDir) {
   ColonyMap map;
   DataNode ground = root["ground"];
   ground.AllowOnly({"size", "visual"});
-  map.groundSize = Pair(ground["size"], true);
+  map.groundSize = Pair(ground["size"], kMinGroundSide, kMaxGroundSide, "[width, depth]");
   if (auto look = ground.Optional("visual")) map.groundVisual = ParseVisual(*look);
   DataNode area = root["buildableArea"];
   area.AllowOnly({"center", "size", "visual"});
   if (auto look = area.Optional("visual")) map.buildableVisual = ParseVisual(*look);
-  map.buildableCenter = Pair(area["center"], false);
-  Inside(area["center"], map.buildableCenter, map.groundSize);
-  map.buildableSize = Pair(area["size"], true);
+  map.buildableCenter = Position(area["center"], map.groundSize);
+  map.buildableSize = Pair(area["size"], 1, kMaxGroundSide, "[width, depth]");
+  if (map.buildableSize.x > map.groundSize.x || map.buildableSize.y > map.groundSize.y)
+    area["size"].Fail("a size no larger than the ground's");
   DataNode center = root["coordinateCenter"];
   center.AllowOnly({"position", "rotation"});
-  map.centerPosition = Pair(center["position"], false);
-  Inside(center["position"], map.centerPosition, map.groundSize);
-  map.centerRotation = center["rotation"].Float();
-  for (const DataNode& ore : root["oreDeposits"].Items()) {
+  map.centerPosition = Position(center["position"], map.groundSize);
+  map.centerRotation = center["rotation"].Number(-360, 360);
+  DataNode deposits = root["oreDeposits"];
+  for (const DataNode& ore : deposits.Items()) {
     ore.AllowOnly({"position"});
-    Vec2 p = Pair(ore["position"], false);
-    Inside(ore["position"], p, map.groundSize);
-    map.oreDeposits.push_back(p);
+    map.oreDeposits.push_back(Position(ore["position"], map.groundSize));
   }
+  if (map.oreDeposits.size() > kMaxOreDeposits)
+    deposits.Fail("at most " + std::to_string(kMaxOreDeposits) + " ore deposits");
   return map;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The colony's map as data/map.json describes it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "content/PartVisuals.h"
 
 namespace vantor {
+
+// The ground's sides, in metres: at most what the navigation mesh holds at its default tile size
+// (64 tiles of 16 m along each axis).
+inline constexpr float kMinGroundSide = 20;
+inline constexpr float kMaxGroundSide = 1000;
+inline constexpr size_t kMaxOreDeposits = 1000;
 
 struct ColonyMap {
   Vec2 groundSize;            // metres along x and z, from the origin

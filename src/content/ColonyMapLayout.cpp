@@ -4,6 +4,7 @@
 #include <string>
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
+#include "content/DataFile.h"
 #include "content/PartVisuals.h"
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
@@ -82,7 +83,13 @@ void LayOutColonyMap(Scene& scene, const GameContent& content, ColonyScene& colo
     GameObject& deposits = scene.CreateObject("Ore deposits");
     for (const Vec2& p : map.oreDeposits) scene.Instantiate(*ore, OnGround(p), Quat{}, &deposits);
   }
-  scene.SetNavigation(MakeNavMeshNavigation(scene));  // throws when the ground cannot carry a mesh
+  try {
+    scene.SetNavigation(MakeNavMeshNavigation(scene));
+  } catch (const std::exception& e) {
+    // The ground's size is the one number of the map that the mesh depends on.
+    throw ContentError(std::string("map.json: at /ground/size: expected a ground the navigation mesh can hold (") +
+                       e.what() + ")");
+  }
 }
 
 }  // namespace vantor

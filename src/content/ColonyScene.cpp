@@ -1,6 +1,7 @@
 #include "content/ColonyScene.h"
 
 #include "content/ColonyMapLayout.h"
+#include "content/Hud.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/WorkerTemplate.h"
@@ -18,7 +19,10 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
+#include "production/VantorRecipes.h"
+#include "progression/VantorClass.h"
 #include "progression/VantorClassTask.h"
+#include "ui/UIBuilding.h"
 #include "ui/VantorSettings.h"
 #include "world/CameraController.h"
 #include "world/CameraResolution.h"
@@ -69,6 +73,7 @@ void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
   label.rect = {12, 10, 376, 24};
   item.textMessage = Ref<Label>(&label);
 
+  ui.AddComponent<UIBuilding>();  // closes the building panels, which list themselves in it
   auto& service = ui.AddComponent<LumoToast>();
   service.templateItemToast = Ref<GameObject>(&toast);
   service.parentToast = Ref<GameObject>(&container);
@@ -136,6 +141,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     auto& state = manager.AddComponent<VantorManager>();
     state.bonusMaxStorage = content.bonusMaxStorage;
     manager.AddComponent<OrvBuildingController>();
+    manager.AddComponent<VantorClass>().ladder = content.grades;
     manager.AddComponent<VantorClassTask>();  // its task list is filled before the restore reads it
     out.manager = &manager;
 
@@ -171,6 +177,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     state.workerTemplate = Ref<GameObject>(out.workerTemplate);
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
+    BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
 
     LayOutColonyMap(scene, content, out);
   });

@@ -1,14 +1,18 @@
 #include "content/DataFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace vantor {
 namespace {
 
+// One step of a JSON pointer; a long key is cut, so that a message stays short.
 std::string Escape(std::string_view key) {
+  constexpr size_t kMostKey = 40;
   std::string out;
+  if (key.size() > kMostKey) return Escape(key.substr(0, kMostKey - 3)) + "...";
   for (char c : key) {
     if (c == '~')
       out += "~0";
@@ -33,18 +37,55 @@ std::pair<int, int> LineAndColumn(std::string_view text, size_t offset) {
   return {line, column};
 }
 
+// Where the array or object that opens one level deeper than allowed starts: the parser has
+// refused it, and everything before it was valid JSON, so counting brackets outside strings finds it.
+size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDataDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return text.size();
+}
+
+struct NestedTooDeep {};
+
 }  // namespace
 
+std::string Excerpt(std::string_view text, size_t most) {
+  const bool cut = text.size() > most;
+  std::string out(cut ? text.substr(0, most > 3 ? most - 3 : 0) : text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return cut ? out + "..." : out;
+}
+
+std::string FormatNumber(double value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
 std::string DataNode::Describe() const {
-  std::string d = value_->dump();
-  if (d.size() > 40) d = d.substr(0, 37) + "...";
-  const char* type = value_->is_object()    ? "an object"
-                     : value_->is_array()   ? "an array"
-                     : value_->is_string()  ? "a string"
-                     : value_->is_boolean() ? "a boolean"
-                     : value_->is_number()  ? "a number"
-                                            : "null";
-  return value_->is_object() || value_->is_array() ? type : std::string(type) + " " + d;
+  // Only scalars are quoted: an array or an object may be as large (and as deep) as the file.
+  if (value_->is_object()) return "an object";
+  if (value_->is_array()) return "an array";
+  if (value_->is_string()) return "a string \"" + Excerpt(value_->get_ref<const std::string&>()) + "\"";
+  if (value_->is_boolean()) return std::string("a boolean ") + (value_->get<bool>() ? "true" : "false");
+  if (value_->is_number()) return "a number " + value_->dump();
+  return "null";
 }
 
 void DataNode::Fail(const std::string& expected) const {
@@ -96,34 +137,34 @@ void DataNode::AllowOnly(std::initializer_list<std::string_view> allowed) const 
     if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
     std::string list;
     for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    throw ContentError(file_ + ": at " + member.pointer() + ": unexpected member \"" + key + "\" (expected one of " +
+    throw ContentError(file_ + ": at " + member.pointer() + ": unexpected member \"" + Excerpt(key) + "\" (expected one of " +
                        list + ")");
   }
 }
 
-int32_t DataNode::Int() const {
-  if (value_->is_number_integer()) {
-    int64_t v = value_->get<int64_t>();
-    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(v);
-  }
-  if (value_->is_number_unsigned()) {
-    uint64_t v = value_->get<uint64_t>();
-    if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(v);
-  }
-  Fail("a whole number between -2147483648 and 2147483647");
+int32_t DataNode::Int(int32_t least, int32_t most) const {
+  bool whole = value_->is_number_integer();
+  int64_t v = 0;
+  if (value_->is_number_unsigned())
+    v = value_->get<uint64_t>() > static_cast<uint64_t>(most) ? int64_t{most} + 1 : value_->get<int64_t>();
+  else if (whole)
+    v = value_->get<int64_t>();
+  if (!whole || v < least || v > most)
+    Fail("a whole number from " + std::to_string(least) + " to " + std::to_string(most));
+  return static_cast<int32_t>(v);
 }
 
-int32_t DataNode::IntAtLeast(int32_t minimum) const {
-  int32_t v = Int();
-  if (v < minimum) Fail("a whole number of at least " + std::to_string(minimum));
-  return v;
+uint64_t DataNode::WholeNumber(uint64_t most) const {
+  if (!value_->is_number_unsigned() || value_->get<uint64_t>() > most)
+    Fail("a whole number from 0 to " + std::to_string(most));
+  return value_->get<uint64_t>();
 }
 
-float DataNode::Float() const {
-  if (!value_->is_number()) Fail("a number");
-  double v = value_->get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > 3.0e38) Fail("a finite number");
+float DataNode::Number(float least, float most, const std::string& expected) const {
+  double v = value_->is_number() ? value_->get<double>() : std::nan("");
+  // Written so that NaN fails too.
+  if (!(v >= static_cast<double>(least) && v <= static_cast<double>(most)))
+    Fail(expected.empty() ? "a number from " + FormatNumber(least) + " to " + FormatNumber(most) : expected);
   return static_cast<float>(v);
 }
 
@@ -147,11 +188,37 @@ Color ParseColor(const DataNode& node) {
   auto items = node.Items();
   if (items.size() != 3 && items.size() != 4) node.Fail("[red, green, blue] with values in 0..1");
   float c[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < items.size(); ++i) {
-    c[i] = items[i].Float();
-    if (c[i] < 0 || c[i] > 1) items[i].Fail("a value in 0..1");
-  }
+  for (size_t i = 0; i < items.size(); ++i) c[i] = items[i].Number(0, 1);
   return {c[0], c[1], c[2], c[3]};
+}
+
+DataNode ParseJson(std::string_view text, const std::string& file) {
+  using Json = nlohmann::json;
+  // The parser keeps its own stack, but what walks the value afterwards recurses; so the nesting is
+  // refused while parsing, before anything can walk it.
+  auto refuseDeep = [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxDataDepth)
+      throw NestedTooDeep{};
+    return true;
+  };
+  auto at = [&](size_t offset) {
+    auto [line, column] = LineAndColumn(text, offset);
+    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+  };
+  try {
+    auto root = std::make_shared<const Json>(Json::parse(text, refuseDeep));
+    return DataNode(root, root.get(), file, "");
+  } catch (const Json::parse_error& e) {
+    // The parser's own words follow its position; what it last read may be long, so it is cut.
+    std::string what = e.what();
+    size_t colon = what.find(": ");
+    throw ContentError(at(e.byte > 0 ? e.byte - 1 : 0) + "expected valid JSON (" +
+                       Excerpt(colon == std::string::npos ? what : what.substr(colon + 2), 160) + ")");
+  } catch (const NestedTooDeep&) {
+    throw ContentError(at(TooDeepAt(text)) + "expected arrays and objects nested at most " +
+                       std::to_string(kMaxDataDepth) + " levels deep");
+  }
 }
 
 DataNode LoadJsonFile(const FileSystem& files, const std::string& dataDir, const std::string& relativePath) {
@@ -159,17 +226,7 @@ DataNode LoadJsonFile(const FileSystem& files, const std::string& dataDir, const
   std::string error;
   auto bytes = files.ReadFile(path, &error, 64u << 20);
   if (!bytes) throw ContentError(relativePath + ": cannot be read (" + error + ")");
-  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  try {
-    auto root = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    return DataNode(root, root.get(), relativePath, "");
-  } catch (const nlohmann::json::parse_error& e) {
-    auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-    std::string what = e.what();
-    size_t colon = what.rfind(": ");
-    throw ContentError(relativePath + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                       ": expected valid JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")");
-  }
+  return ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), relativePath);
 }
 
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text, const std::string& file) {

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the game's data files with errors a designer can act on: every failure names the file,
 // the place in it (a JSON pointer such as /buildings/2/price, or a line and column for text that
-// does not parse) and what was expected there.
+// does not parse) and what was expected there. Every number has a range a designer can read in the
+// message, and a message quotes at most a short excerpt of what it found.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,15 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Arrays and objects nest at most this deep in a data file or a scenario; the game's own files
+// need five levels.
+inline constexpr int kMaxDataDepth = 32;
+
+// At most `most` characters of `text` (control characters shown as '?'), with "..." when cut.
+std::string Excerpt(std::string_view text, size_t most = 40);
+// A number as a designer writes it: 0.25, 20, 864000.
+std::string FormatNumber(double value);
+
 // A value inside a data file, with the way to it. Keys starting with '_' are notes for designers
 // and are skipped everywhere.
 class DataNode {
@@ -44,9 +54,12 @@ class DataNode {
   // Fails on any member not in `allowed` (a misspelt key would otherwise go unnoticed).
   void AllowOnly(std::initializer_list<std::string_view> allowed) const;
 
-  int32_t Int() const;
-  int32_t IntAtLeast(int32_t minimum) const;
-  float Float() const;
+  // A whole number from `least` to `most`.
+  int32_t Int(int32_t least, int32_t most) const;
+  // A non-negative whole number up to `most` (seeds).
+  uint64_t WholeNumber(uint64_t most) const;
+  // A finite number from `least` to `most`; `expected` words the range where the plain one would not do.
+  float Number(float least, float most, const std::string& expected = {}) const;
   bool Bool() const;
   std::string String() const;
   std::string NonEmptyString() const;
@@ -64,6 +77,10 @@ class DataNode {
 
 // A colour written [red, green, blue] or [red, green, blue, alpha], each in 0..1.
 Color ParseColor(const DataNode& node);
+
+// Parses JSON text; a syntax error is named by line and column, and so is an array or object that
+// opens a level deeper than kMaxDataDepth. Throws ContentError.
+DataNode ParseJson(std::string_view text, const std::string& file);
 
 // Parses a JSON data file read through the platform's files; throws ContentError.
 DataNode LoadJsonFile(const FileSystem& files, const std::string& dataDir, const std::string& relativePath);

@@ -12,19 +12,17 @@ bool CountsWholeSeconds(TypeExtension kind) {
          kind == TypeExtension::CornField || kind == TypeExtension::Vineyard;
 }
 
-float PositiveSeconds(const DataNode& node, bool whole) {
-  if (whole) return static_cast<float>(node.IntAtLeast(1));
-  float v = node.Float();
-  if (v <= 0) node.Fail("a number of seconds above 0");
-  return v;
+// One work wait: from a tenth of a second (one second for the kinds that count in whole seconds)
+// to an hour.
+float WorkSeconds(const DataNode& node, bool whole) {
+  if (whole) return static_cast<float>(node.Int(1, 3600));
+  return node.Number(0.1f, 3600);
 }
 
 Vec2 Footprint(const DataNode& node) {
   auto items = node.Items();
-  if (items.size() != 2) node.Fail("[width, depth] in metres");
-  Vec2 size{items[0].Float(), items[1].Float()};
-  if (size.x <= 0 || size.y <= 0) node.Fail("[width, depth] with both above 0");
-  return size;
+  if (items.size() != 2) node.Fail("[width, depth], each from 0.1 to 50 metres");
+  return {items[0].Number(0.1f, 50), items[1].Number(0.1f, 50)};
 }
 
 SiteTemplateNumbers ParseSite(const DataNode& node, TypeExtension kind) {
@@ -44,21 +42,17 @@ SiteTemplateNumbers ParseSite(const DataNode& node, TypeExtension kind) {
 
   SiteTemplateNumbers n;
   n.kind = kind;
-  n.energyConsume = node["energyConsume"].IntAtLeast(0);
-  n.timeWorking = PositiveSeconds(node["timeWorking"], CountsWholeSeconds(kind));
+  n.energyConsume = node["energyConsume"].Int(0, 10000);
+  n.timeWorking = WorkSeconds(node["timeWorking"], CountsWholeSeconds(kind));
   if (cactus) {
-    n.timePlantWorking = PositiveSeconds(node["timePlantWorking"], false);
-    DataNode scale = node["startScale"];
-    n.startScale = scale.Float();
-    if (n.startScale < 0 || n.startScale > 2) scale.Fail("a size from 0 to 2");
+    n.timePlantWorking = WorkSeconds(node["timePlantWorking"], false);
+    n.startScale = node["startScale"].Number(0, 2);
   }
-  if (field) n.fieldTimeWorking = node["fieldTimeWorking"].IntAtLeast(1);
-  if (!ore) n.health = node["health"].IntAtLeast(1);
+  if (field) n.fieldTimeWorking = node["fieldTimeWorking"].Int(1, 3600);
+  if (!ore) n.health = node["health"].Int(1, 100000);
   n.footprint = Footprint(node["footprint"]);
   n.blocksWalking = node["blocksWalking"].Bool();
-  DataNode reach = node["reach"];
-  n.reach = reach.Float();
-  if (n.reach <= 0) reach.Fail("metres above 0");
+  n.reach = node["reach"].Number(0.1f, 10);
   n.sound = node["sound"].String();
   n.visuals = ParseOptionalPartVisuals(node);
   return n;
@@ -85,7 +79,8 @@ ExtensionTemplateData LoadExtensionTemplateData(const FileSystem& files, const s
   }
   for (const auto& [name, node] : kinds.Members()) {
     auto kind = ParseExtension(name);
-    if (!kind || *kind == TypeExtension::None) node.Fail("an entry named after an extension kind, not \"" + name + "\"");
+    if (!kind || *kind == TypeExtension::None)
+      node.Fail("an entry named after an extension kind, not \"" + Excerpt(name) + "\"");
   }
   out.oreDeposit = ParseSite(root["oreDeposit"], TypeExtension::None);
   return out;

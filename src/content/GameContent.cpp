@@ -7,6 +7,12 @@
 namespace vantor {
 namespace {
 
+// Amounts, prices and capacities a designer gives: up to a billion, well inside the int32 range
+// that the ledger keeps.
+constexpr int32_t kMostAmount = 1000000000;
+// Class points at which the top grade of the ladder begins.
+constexpr int32_t kMostClassPoints = 50000;
+
 template <class Kind>
 Kind ParseKind(const DataNode& node, std::optional<Kind> (*parse)(std::string_view), const char* what) {
   std::string name = node.String();
@@ -62,10 +68,10 @@ void LoadTranslations(Platform& platform, const std::string& dir) {
       throw ContentError(line + ": expected " + std::to_string(header.size()) + " cells, found " +
                          std::to_string(row.size()));
     if (row[0].empty()) throw ContentError(line + ", column 1: expected a term key");
-    if (loc.HasTerm(row[0])) throw ContentError(line + ", column 1: the term \"" + row[0] + "\" is listed twice");
+    if (loc.HasTerm(row[0])) throw ContentError(line + ", column 1: the term \"" + Excerpt(row[0]) + "\" is listed twice");
     for (size_t c = 1; c < row.size(); ++c)
       if (row[c].empty())
-        throw ContentError(line + ": expected a text in " + header[c] + " for the term \"" + row[0] + "\"");
+        throw ContentError(line + ": expected a text in " + Excerpt(header[c]) + " for the term \"" + Excerpt(row[0]) + "\"");
     loc.SetTerm(row[0], std::vector<std::string>(row.begin() + 1, row.end()));
   }
   loc.SetCurrentLanguage(kLanguages[0]);
@@ -81,11 +87,11 @@ void LoadResources(Platform& platform, const std::string& dir, GameContent& out)
     r.name = Term(platform, n["name"]);
     r.description = Term(platform, n["description"]);
     r.sprite = Icon(platform, n["icon"]);
-    r.total = n["start"].IntAtLeast(0);
-    r.needClassPoint = n["needClassPoint"].IntAtLeast(0);
+    r.total = n["start"].Int(0, kMostAmount);
+    r.needClassPoint = n["needClassPoint"].Int(0, kMostClassPoints);
     r.inStorage = n["inStorage"].Bool();
     r.canBuy = n["canBuy"].Bool();
-    r.quantityBuy = n["quantityBuy"].IntAtLeast(0);
+    r.quantityBuy = n["quantityBuy"].Int(0, 10000);
     if (r.canBuy && r.quantityBuy < 1) n["quantityBuy"].Fail("at least 1 for a resource that can be bought");
     for (const auto& other : out.resources)
       if (other.typeConsumable == r.typeConsumable) n["kind"].Fail("a resource kind not listed before");
@@ -107,8 +113,8 @@ void LoadPlaceables(Platform& platform, const std::string& dir, const std::strin
     r.name = Term(platform, n["name"]);
     r.description = Term(platform, n["description"]);
     r.sprite = Icon(platform, n["icon"]);
-    r.price = n["price"].IntAtLeast(0);
-    r.needClassPoint = n["needClassPoint"].IntAtLeast(0);
+    r.price = n["price"].Int(0, kMostAmount);
+    r.needClassPoint = n["needClassPoint"].Int(0, kMostClassPoints);
     for (const auto& other : out)
       if (other.*kindField == r.*kindField) n["kind"].Fail(std::string(kindWhat) + " not listed before");
     out.push_back(r);
@@ -118,8 +124,8 @@ void LoadPlaceables(Platform& platform, const std::string& dir, const std::strin
 void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   DataNode root = LoadJsonFile(*platform.files, dir, "colony.json");
   root.AllowOnly({"bonusMaxStorage", "markers", "toastSeconds", "cues", "music", "moveSpeed", "camera", "loadingScreen"});
-  out.bonusMaxStorage = root["bonusMaxStorage"].IntAtLeast(0);
-  out.toastSeconds = root["toastSeconds"].IntAtLeast(1);
+  out.bonusMaxStorage = root["bonusMaxStorage"].Int(0, kMostAmount);
+  out.toastSeconds = root["toastSeconds"].Int(1, 60);
   DataNode markers = root["markers"];
   markers.AllowOnly({"chosen", "inactive", "notChosen"});
   out.markerChosen = Icon(platform, markers["chosen"]);
@@ -131,15 +137,12 @@ void LoadColony(Platform& platform, const std::string& dir, GameContent& out) {
   out.musicClip = root["music"].NonEmptyString();
   DataNode speed = root["moveSpeed"];
   speed.AllowOnly({"max", "start"});
-  out.moveSpeedMax = speed["max"].IntAtLeast(1);
-  out.moveSpeedStart = speed["start"].Float();
-  if (out.moveSpeedStart < 0 || out.moveSpeedStart > static_cast<float>(out.moveSpeedMax))
-    speed["start"].Fail("a speed from 0 to max");
+  out.moveSpeedMax = speed["max"].Int(1, 1000);
+  out.moveSpeedStart = speed["start"].Number(0, static_cast<float>(out.moveSpeedMax));
   out.camera = ParseCameraRig(root["camera"]);
   DataNode loading = root["loadingScreen"];
   loading.AllowOnly({"seconds", "dialog"});
-  out.loadingSeconds = loading["seconds"].Float();
-  if (!(out.loadingSeconds >= 0)) loading["seconds"].Fail("a number of seconds, 0 or more");
+  out.loadingSeconds = loading["seconds"].Number(0, 60);
   out.loadingDialog = loading["dialog"].Bool();
 }
 
@@ -160,6 +163,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   out.recipes = LoadRecipeBook(*platform.files, dataDir, out.resources);
   out.worker = LoadWorkerTemplateData(*platform.files, dataDir);
   out.workerNames = LoadNameLists(*platform.files, dataDir);
+  out.grades = LoadGradeLadder(*platform.files, dataDir);
   out.map = LoadColonyMap(*platform.files, dataDir);
   out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
   out.buildingTemplates = LoadBuildingTemplateData(*platform.files, dataDir);

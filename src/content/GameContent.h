@@ -11,6 +11,7 @@
 #include "content/BuildingTemplates.h"
 #include "content/CameraRigData.h"
 #include "content/ColonyMap.h"
+#include "content/GradeLadder.h"
 #include "content/NameList.h"
 #include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
@@ -28,6 +29,7 @@ struct GameContent {
   std::vector<VantorDataExtension> extensions;
   std::vector<VantorRecipeData> recipes;  // the recipe book, in book order
   WorkerTemplateData worker;              // the worker template's numbers
+  std::vector<VantorClassData> grades;    // the class grade ladder, lowest first
   std::vector<NameList> workerNames;      // the lists new workers draw their names from
   ExtensionTemplateData extensionNumbers;  // the production sites' template numbers
   int32_t bonusMaxStorage = 0;

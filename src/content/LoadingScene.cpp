@@ -18,7 +18,7 @@ W& AddWidget(Scene& scene, GameObject& parent, const char* name, Rect rect) {
 void DialogButton(Scene& scene, GameObject& dialog, const char* term, Rect rect, GameLoading& loading,
                   void (GameLoading::*operation)()) {
   auto& button = AddWidget<Button>(scene, dialog, term, rect);
-  button.text = term;
+  button.termKey = term;
   button.onClick.Bind(loading, operation);
 }
 
@@ -27,8 +27,8 @@ void DialogButton(Scene& scene, GameObject& dialog, const char* term, Rect rect,
 LoadingScene BuildLoadingScene(Scene& scene, const GameContent& content) {
   LoadingScene out;
   scene.Build([&] {
-    const Screen& screen = scene.platform().screen;
-    const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+    const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
+    const float width = screen.x, height = screen.y;
     GameObject& root = scene.CreateObject("Loading");
     auto& backdrop = root.AddComponent<Panel>();
     backdrop.rect = {0, 0, width, height};
@@ -36,7 +36,7 @@ LoadingScene BuildLoadingScene(Scene& scene, const GameContent& content) {
     loading.timeBeforeLoading = content.loadingSeconds;
 
     auto& text = AddWidget<Label>(scene, root, "loading text", {width * 0.5f - 200, height * 0.5f - 60, 400, 28});
-    text.text = "loading.text";
+    text.termKey = "loading.text";
     text.align = Label::Align::Center;
     loading.textLoading = Ref<GameObject>(&text.gameObject());
 
@@ -46,7 +46,7 @@ LoadingScene BuildLoadingScene(Scene& scene, const GameContent& content) {
 
     auto& dialog = AddWidget<Panel>(scene, root, "dialog", {width * 0.5f - 220, height * 0.5f - 200, 440, 150});
     auto& question = AddWidget<Label>(scene, dialog.gameObject(), "question", {16, 20, 408, 48});
-    question.text = "loading.dialog.text";
+    question.termKey = "loading.dialog.text";
     DialogButton(scene, dialog.gameObject(), "loading.dialog.agree", {16, 90, 200, 40}, loading, &GameLoading::DialogAgree);
     DialogButton(scene, dialog.gameObject(), "loading.dialog.reject", {224, 90, 200, 40}, loading,
                  &GameLoading::DialogReject);

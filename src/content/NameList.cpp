@@ -23,9 +23,7 @@ std::vector<NameList> LoadNameLists(const FileSystem& files, const std::string& 
     node.AllowOnly({"type", "names"});
     NameList list;
     DataNode type = node["type"];
-    list.type = type.IntAtLeast(0);
-    if (list.type >= NameGenerator::kTypes)
-      type.Fail("a type code below " + std::to_string(NameGenerator::kTypes));
+    list.type = type.Int(0, NameGenerator::kTypes - 1);
     for (const NameList& other : out)
       if (other.type == list.type) type.Fail("a type code not listed before");
     for (const DataNode& name : node["names"].Items()) {

@@ -35,13 +35,14 @@ int OneOf(const DataNode& node, const Named (&names)[N]) {
   node.Fail("one of " + all);
 }
 
+// A size is 0.001 to 1000 on each axis (metres, or a factor of the part's own size); an offset
+// lies within 1000 metres of the part.
 Vec3 Triple(const DataNode& node, bool positive) {
   auto items = node.Items();
-  const char* expected = positive ? "[x, y, z] in metres, each above 0" : "[x, y, z] in metres";
-  if (items.size() != 3) node.Fail(expected);
-  Vec3 v{items[0].Float(), items[1].Float(), items[2].Float()};
-  if (positive && !(v.x > 0 && v.y > 0 && v.z > 0)) node.Fail(expected);
-  return v;
+  const float least = positive ? 0.001f : -1000.0f;
+  if (items.size() != 3)
+    node.Fail(positive ? "[x, y, z], each from 0.001 to 1000" : "[x, y, z] in metres, each from -1000 to 1000");
+  return {items[0].Number(least, 1000), items[1].Number(least, 1000), items[2].Number(least, 1000)};
 }
 
 void Collect(GameObject& at, std::string_view path, const PartVisual& visual, int& found) {

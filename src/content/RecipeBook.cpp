@@ -49,7 +49,7 @@ VantorRecipeData ParseRecipe(const DataNode& node, const std::vector<VantorDataC
     bool known = false;
     for (const VantorDataConsumable& r : resources) known = known || r.typeConsumable == material.targetResource;
     if (!known) kind.Fail("a resource listed in catalog/resources.json");
-    material.quantity = m["quantity"].IntAtLeast(1);
+    material.quantity = m["quantity"].Int(1, 1000);
     recipe.dataMaterials.push_back(material);
   }
 
@@ -58,8 +58,8 @@ VantorRecipeData ParseRecipe(const DataNode& node, const std::vector<VantorDataC
     if (!recipe.isFood) eat->Fail("no \"eat\" on a record that is not food (\"isFood\": true)");
     eat->AllowOnly({"health", "energy", "canEat"});
     VantorEatData data;
-    data.incrementHealth = (*eat)["health"].IntAtLeast(0);
-    data.incrementEnergy = (*eat)["energy"].IntAtLeast(0);
+    data.incrementHealth = (*eat)["health"].Int(0, 100000);
+    data.incrementEnergy = (*eat)["energy"].Int(0, 100000);
     if (auto canEat = eat->Optional("canEat")) data.canEat = canEat->Bool();
     recipe.eatData = data;
   } else if (recipe.isFood) {
@@ -147,14 +147,13 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
   auto& recipes = holder.AddComponent<VantorRecipes>();
   recipes.dataItemRecipes = book;
 
-  const Screen& screen = scene.platform().screen;
+  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& container = scene.CreateObject("RecipePanel", &interfaceRoot);
-  Panel& panel = AddWidget<Panel>(container, {static_cast<float>(screen.width) * 0.5f - 280, 80, 560,
-                                           static_cast<float>(screen.height) - 160});
-  panel.title = "recipe.title";
+  Panel& panel = AddWidget<Panel>(container, {screen.x * 0.5f - 280, 80, 560, screen.y - 160});
+  panel.titleKey = "recipe.title";
   GameObject& close = scene.CreateObject("close", &container);
   Button& button = AddWidget<Button>(close, {520, 6, 32, 28});
-  button.text = "recipe.close";
+  button.termKey = "recipe.close";
   button.onClick.BindCall(recipes, [](VantorRecipes& r) { r.HideUI(true); });
   GameObject& rows = scene.CreateObject("rows", &container);
   Panel& list = AddWidget<Panel>(rows, {10, 44, 540, panel.rect.height - 54});

@@ -36,18 +36,12 @@ constexpr PartField kPartFields[WorkerTemplateData::kParts] = {
     {"grape", &VantorWorker::part_ResourceGrape},
 };
 
-Vec3 ParseVec3(const DataNode& node, bool positive) {
+// [x, y, z], each from `least` to `most` metres.
+Vec3 ParseVec3(const DataNode& node, float least, float most) {
   auto items = node.Items();
-  if (items.size() != 3) node.Fail(positive ? "[x, y, z], each above 0" : "[x, y, z]");
-  Vec3 v{items[0].Float(), items[1].Float(), items[2].Float()};
-  if (positive && (v.x <= 0 || v.y <= 0 || v.z <= 0)) node.Fail("[x, y, z], each above 0");
-  return v;
-}
-
-float Positive(const DataNode& node) {
-  float v = node.Float();
-  if (v <= 0) node.Fail("a number above 0");
-  return v;
+  if (items.size() != 3)
+    node.Fail("[x, y, z], each from " + FormatNumber(least) + " to " + FormatNumber(most) + " metres");
+  return {items[0].Number(least, most), items[1].Number(least, most), items[2].Number(least, most)};
 }
 
 }  // namespace
@@ -56,26 +50,26 @@ WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::st
   DataNode root = LoadJsonFile(files, dataDir, "templates/worker.json");
   root.AllowOnly({"health", "energy", "walk", "touch", "body", "nameLabel", "styles", "parts", "visuals"});
   WorkerTemplateData data;
-  data.health = root["health"].IntAtLeast(1);
-  data.energy = root["energy"].IntAtLeast(1);
+  data.health = root["health"].Int(1, 100000);
+  data.energy = root["energy"].Int(1, 100000);
   DataNode walk = root["walk"];
   walk.AllowOnly({"speed", "radius", "stoppingDistance"});
-  data.speed = Positive(walk["speed"]);
-  data.radius = Positive(walk["radius"]);
-  data.stoppingDistance = Positive(walk["stoppingDistance"]);
+  data.speed = walk["speed"].Number(0.1f, 20);
+  data.radius = walk["radius"].Number(0.05f, 2);
+  data.stoppingDistance = walk["stoppingDistance"].Number(0.01f, 5);
   DataNode touch = root["touch"];
   touch.AllowOnly({"radius", "height"});
-  data.touchRadius = Positive(touch["radius"]);
-  data.touchHeight = touch["height"].Float();
+  data.touchRadius = touch["radius"].Number(0.05f, 5);
+  data.touchHeight = touch["height"].Number(0, 5);
   if (auto body = root.Optional("body")) {
     body->AllowOnly({"size"});
-    data.bodySize = ParseVec3((*body)["size"], true);
+    data.bodySize = ParseVec3((*body)["size"], 0.05f, 10);
   }
   DataNode label = root["nameLabel"];
   label.AllowOnly({"height", "fontSize", "turnSpeed"});
-  data.labelHeight = label["height"].Float();
-  data.labelFontSize = Positive(label["fontSize"]);
-  data.labelTurnSpeed = Positive(label["turnSpeed"]);
+  data.labelHeight = label["height"].Number(0, 20);
+  data.labelFontSize = label["fontSize"].Number(4, 200);
+  data.labelTurnSpeed = label["turnSpeed"].Number(0.1f, 1000);
   for (const DataNode& style : root["styles"].Items()) data.styles.push_back(ParseColor(style));
   if (data.styles.empty()) root["styles"].Fail("at least one body colour");
   DataNode parts = root["parts"];
@@ -88,8 +82,8 @@ WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::st
   for (size_t i = 0; i < WorkerTemplateData::kParts; ++i) {
     DataNode part = parts[kPartFields[i].key];
     part.AllowOnly({"offset", "size"});
-    data.parts[i].offset = ParseVec3(part["offset"], false);
-    data.parts[i].size = ParseVec3(part["size"], true);
+    data.parts[i].offset = ParseVec3(part["offset"], -10, 10);
+    data.parts[i].size = ParseVec3(part["size"], 0.01f, 10);
   }
   data.visuals = ParseOptionalPartVisuals(root);
   return data;
@@ -103,6 +97,8 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   touch.SetTrigger(true);
   touch.SetRadius(data.touchRadius);
   touch.SetCenter({0, data.touchHeight, 0});
+  touch.SetLayer(kWorkerLayer);
+  scene.physics().SetLayersTouch(kWorkerLayer, kWorkerLayer, false);
   auto& agent = worker.AddComponent<NavAgent>();
   agent.speed = data.speed;
   agent.radius = data.radius;

@@ -39,12 +39,18 @@ struct WorkerTemplateData {
   PartVisuals visuals;  // how the body and the parts look in the window
 };
 
+// The layer of the workers' touch volumes, which does not touch itself: no rule reads a worker
+// touching another, and a crowd of them (recruits at the spawn point, a queue at a door) would
+// otherwise be told of every pair in it, the square of its size, on every fixed step.
+inline constexpr uint8_t kWorkerLayer = 1;
+
 // Throws ContentError naming the place and what was expected.
 WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::string& dataDir);
 
 // The worker template: VantorWorker and its look, an animator, a navigation agent, a kinematic
-// body with a trigger sphere for touching doors and sites, a floating name label, and a hidden
-// child object for each carried item, tool and the selection marker.
+// body with a trigger sphere for touching doors and sites (on kWorkerLayer, which the scene's
+// physics is told never touches itself), a floating name label, and a hidden child object for each
+// carried item, tool and the selection marker.
 GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data);
 
 }  // namespace vantor

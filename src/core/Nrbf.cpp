@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
+#include <stdexcept>
 
 namespace vantor::nrbf {
 
@@ -57,7 +59,8 @@ int64_t Document::Find(int32_t id) const {
     slot = dense[static_cast<size_t>(id)];
   } else if (id < 0 && id != INT32_MIN && static_cast<size_t>(-id) < negative.size()) {
     slot = negative[static_cast<size_t>(-id)];
-  } else {
+  }
+  if (slot == 0 && !sparse.empty()) {
     auto it = sparse.find(id);
     if (it != sparse.end()) slot = it->second;
   }
@@ -84,17 +87,23 @@ class Reader {
  public:
   Reader(const uint8_t* data, size_t size, const MemberTypesFor& typesFor, ReadLimits limits)
       : p_(data), size_(size), typesFor_(typesFor), limits_(limits) {
+    // Nothing is reserved from the size: the tables grow with the records actually read, so that a
+    // large file of nothing much (a million nulls) takes no more than it holds.
     doc_.data = data;
     doc_.size = size;
-    // Room for what a save file usually holds for its size (a record in every 24 bytes, a value in
-    // every 12), so that the tables rarely grow; they grow past it as a stream needs.
-    doc_.objects.reserve(size / 24 + 16);
-    doc_.values.reserve(size / 12 + 16);
   }
 
   std::optional<Document> Run(Error* error) {
-    bool ok = Parse();
-    if (ok) ok = Resolve();
+    bool ok;
+    try {
+      ok = Parse() && Resolve();
+    } catch (const std::bad_alloc&) {
+      // The tables stay in proportion to the file, but a large file may still find the machine
+      // short of memory: that is a file this reader cannot take, not a crash.
+      ok = Fail("not enough memory to read the file");
+    } catch (const std::length_error&) {
+      ok = Fail("not enough memory to read the file");
+    }
     if (!ok) {
       if (error) *error = {errorAt_, message_};
       return std::nullopt;
@@ -193,17 +202,21 @@ class Reader {
   bool Register(const Object& obj, uint32_t index) {
     if (obj.id == 0) return Fail("an object id of 0");
     if (obj.id == INT32_MIN) return Fail("an object id out of range");
-    // Dense tables grow only as far as the input could number its records.
+    // Dense tables grow only as far as the records read so far could number themselves (a writer
+    // numbers its objects, values and references from one counter), so that an id alone takes no
+    // room; any other id goes to the sparse table, which a dense table may later reach past.
     uint32_t magnitude = static_cast<uint32_t>(obj.id > 0 ? obj.id : -obj.id);
     std::vector<uint32_t>& table = obj.id > 0 ? doc_.dense : doc_.negative;
-    if (magnitude <= size_ + 16) {
-      if (magnitude >= table.size())
-        table.resize(std::min<size_t>(std::max<size_t>(magnitude + 1, table.size() * 2), size_ + 17));
-      if (table[magnitude] != 0) return Fail("object id " + std::to_string(obj.id) + " is used twice");
+    size_t reach = 2 * (doc_.objects.size() + doc_.values.size() + scratch_.size()) + 64;
+    bool taken;
+    if (magnitude <= reach) {
+      if (magnitude >= table.size()) table.resize(std::min(std::max<size_t>(magnitude + 1, table.size() * 2), reach + 1));
+      taken = table[magnitude] != 0 || (!doc_.sparse.empty() && doc_.sparse.count(obj.id));
       table[magnitude] = index + 1;
-    } else if (!doc_.sparse.emplace(obj.id, index + 1).second) {
-      return Fail("object id " + std::to_string(obj.id) + " is used twice");
+    } else {
+      taken = !doc_.sparse.emplace(obj.id, index + 1).second;  // beyond every dense table
     }
+    if (taken) return Fail("object id " + std::to_string(obj.id) + " is used twice");
     return true;
   }
 
@@ -306,18 +319,24 @@ class Reader {
     const Object& obj = doc_.objects[f.object];
     const MemberType& type = doc_.arrayTypes[obj.info];
     Value v;
-    if (type.binary == BinaryType::Primitive) {
-      if (!Primitive(type.primitive, v)) return false;
-      ++f.next;
-      scratch_.push_back(v);
-      return true;
-    }
     uint32_t index = static_cast<uint32_t>(stack_.size() - 1);
     if (!ValueRecord(v, type.binary == BinaryType::Object, true)) return false;
     Frame& g = stack_[index];  // the value may have pushed a frame
+    bool null = v.kind == Value::Kind::Null || v.kind == Value::Kind::NullRun;
     uint32_t covered = v.kind == Value::Kind::NullRun ? v.count : 1;
     if (covered > g.total - g.next) return Fail("more nulls than the array has room for");
     g.next += covered;
+    // Nulls in a row are one run, however the file wrote them (single nulls take a byte each and
+    // would otherwise take an entry each). The run stays within the array's length, so it fits.
+    if (null && scratch_.size() > g.start) {
+      Value& last = scratch_.back();
+      if (last.kind == Value::Kind::Null || last.kind == Value::Kind::NullRun) {
+        uint32_t before = last.kind == Value::Kind::NullRun ? last.count : 1;
+        last.kind = Value::Kind::NullRun;
+        last.count = before + covered;
+        return true;
+      }
+    }
     scratch_.push_back(v);
     return true;
   }
@@ -488,9 +507,9 @@ class Reader {
     }
     MemberType element;
     if (!TypeInfo(element)) return false;
-    if (element.binary == BinaryType::Primitive) {
-      if (PrimitiveSize(element.primitive) > 0) return PrimitiveArray(obj, element.primitive, length);
-    }
+    // Primitive elements are raw values in a row; those without a fixed size (Char, Decimal) would
+    // each take an entry, and no record has them.
+    if (element.binary == BinaryType::Primitive) return PrimitiveArray(obj, element.primitive, length);
     obj.kind = Object::Kind::ObjectArray;
     obj.length = static_cast<uint32_t>(length);
     obj.info = static_cast<uint32_t>(doc_.arrayTypes.size());
@@ -512,9 +531,9 @@ class Reader {
       case BinaryType::PrimitiveArray:
         return PrimitiveTypeByte(t.primitive);
       case BinaryType::SystemClass:
-        return Owned(t.className);
+        return Text(t.className);
       case BinaryType::Class:
-        if (!Owned(t.className) || !I32(t.libraryId)) return false;
+        if (!Text(t.className) || !I32(t.libraryId)) return false;
         // A library is declared before the first record that names it.
         return doc_.FindLibrary(t.libraryId) || Fail("a member type names library " + std::to_string(t.libraryId) +
                                                       ", which is not declared before it");
@@ -533,13 +552,22 @@ class Reader {
     if (!I32(obj.id) || !Owned(info.name) || !Count(count, "member count")) return false;
     // Every member name takes at least one byte, so the count cannot outrun the input.
     if (static_cast<size_t>(count) > Left()) return Fail("more members than the file could hold");
-    info.memberNames.resize(static_cast<size_t>(count));
-    for (auto& name : info.memberNames)
-      if (!Owned(name)) return false;
+    // Room for the names and types is made only once their bytes are known to be there: the names
+    // are checked first and then read again, the type bytes counted.
+    size_t names = at_;
+    for (int32_t k = 0; k < count; ++k) {
+      std::string_view name;
+      if (!Text(name)) return false;
+    }
+    at_ = names;
+    info.memberNames.reserve(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) Text(info.memberNames.emplace_back());
     if (info.typed) {
-      info.memberTypes.resize(static_cast<size_t>(count));
-      for (auto& t : info.memberTypes)
-        if (!TypeByte(t)) return false;
+      if (!Need(static_cast<size_t>(count))) return false;
+      info.memberTypes.reserve(static_cast<size_t>(count));
+      for (int32_t k = 0; k < count; ++k) {
+        if (!TypeByte(info.memberTypes.emplace_back())) return false;
+      }
       for (auto& t : info.memberTypes)
         if (!TypeExtra(t)) return false;
     }

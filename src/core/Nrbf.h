@@ -86,7 +86,7 @@ inline int PrimitiveSize(PrimitiveType type) {
 struct MemberType {
   BinaryType binary = BinaryType::Primitive;
   PrimitiveType primitive = PrimitiveType::Null;  // Primitive and PrimitiveArray only
-  std::string className;                          // SystemClass and Class only
+  std::string_view className;                     // SystemClass and Class only; points into the input
   int32_t libraryId = 0;                          // Class only
 };
 
@@ -96,7 +96,7 @@ struct ClassInfo {
   bool system = false;    // declared in the base library; no library id
   int32_t libraryId = 0;  // 0 for system classes
   bool typed = false;     // the stream gave the member types (else the caller's resolver did)
-  std::vector<std::string> memberNames;
+  std::vector<std::string_view> memberNames;  // point into the input
   std::vector<MemberType> memberTypes;
   uint64_t offset = 0;
 };
@@ -130,8 +130,8 @@ struct Library {
   std::string name;
 };
 
-// The records of one stream. Strings, primitive arrays and primitive values point into the input,
-// which must outlive the document.
+// The records of one stream. Strings, member names, primitive arrays and primitive values point
+// into the input, which must outlive the document.
 struct Document {
   int32_t rootId = 0;
   int32_t headerId = 0;
@@ -184,7 +184,8 @@ struct Error {
 // Supplies member types for class records written without them: given the class name and member
 // names, the types in member order, or nothing when the class is not one the caller knows.
 using MemberTypesFor =
-    std::function<std::optional<std::vector<MemberType>>(std::string_view name, const std::vector<std::string>& members)>;
+    std::function<std::optional<std::vector<MemberType>>(std::string_view name,
+                                                         const std::vector<std::string_view>& members)>;
 
 struct ReadLimits {
   int maxDepth = 32;  // records nested inline inside one another

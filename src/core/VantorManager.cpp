@@ -1,6 +1,7 @@
 #include "core/VantorManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "buildings/VantorIBuilding.h"
@@ -59,6 +60,16 @@ void VantorManager::FixedUpdate() {
   }
 }
 
+// The play clock counts the game time the colony runs, in whole seconds, as it passes: each frame
+// adds its duration, counted in microseconds so that fifty frames of 0.02 s (a float a shade under
+// 0.02) make one second exactly. It runs on from the restored play time.
+void VantorManager::Update() {
+  playMicroseconds_ += std::llround(static_cast<double>(scene().time().deltaTime) * 1e6);
+  if (playMicroseconds_ < 1000000) return;
+  gameTime += playMicroseconds_ / 1000000;
+  playMicroseconds_ %= 1000000;
+}
+
 VantorDataConsumable* VantorManager::FirstRecord(TypeConsumable kind) const {
   VantorConsumables* c = VantorConsumables::current.get();
   if (!c) return nullptr;
@@ -97,26 +108,28 @@ void VantorManager::Publish(const char* parameter, int32_t value) {
 }
 
 void VantorManager::UpdateCurrentStorage() {
-  // Summed wide: a restored save may hold amounts near the int32 limits. The total wraps as an
-  // int32 sum does.
+  // Summed wide: a restored save may hold amounts near the int32 limits. The total stops at the
+  // limits, as amounts do, so that a full storage never reads as an empty one.
   int64_t sum = 0;
   if (VantorConsumables* c = VantorConsumables::current.get())
     for (const VantorDataConsumable& r : c->consumables)
       if (r.inStorage) sum += r.total;
-  currentStorage = static_cast<int32_t>(sum);
+  currentStorage = Clamped(sum);
   Publish("current_storage", currentStorage);
 }
 
 void VantorManager::UpdateMaxWorkerAndStorage() {
-  int32_t storage = 0, worker = 0;
+  // Summed wide and stopped at the int32 limits: many large buildings never add up to a negative
+  // capacity.
+  int64_t storage = 0, worker = 0;
   for (const Ref<VantorIBuilding>& b : buildings) {
     if (const VantorIBuilding* building = b.get()) {
       storage += building->GetSpaceStorage();
       worker += building->GetSpaceWorker();
     }
   }
-  maxStorage = storage + bonusMaxStorage;
-  maxWorker = worker;
+  maxStorage = Clamped(storage + bonusMaxStorage);
+  maxWorker = Clamped(worker);
   Publish("max_storage", maxStorage);
   Publish("max_worker", maxWorker);
   Publish("current_worker", static_cast<int32_t>(workers.size()));

@@ -31,7 +31,7 @@ class VantorManager : public ComponentOf<VantorManager> {
   static inline Ref<VantorManager> current;
 
   int32_t classPointExperiences = 0;
-  int64_t gameTime = 0;     // seconds of play
+  int64_t gameTime = 0;     // seconds of play: whole seconds of game time the colony has run
   int64_t dailyReward = 0;  // the daily rewards' state, kept as it is
   Vec3 backupTargetPosition;  // a point the camera jumps to once; (0,0,0) = none
   bool theFirst = false;      // a fresh colony (no save restored, tutorial not finished)
@@ -54,17 +54,25 @@ class VantorManager : public ComponentOf<VantorManager> {
   void Awake() override;
   void Start() override;  // the restore of the saved colony, once
   void FixedUpdate() override;
+  void Update() override;  // the play clock
 
   // --- Saving and restoring the colony (VantorManagerSave.cpp).
   // Writes the whole colony: settings, play time, class progress, the resources, then every
-  // extension, building and worker with the door names that bind workers to homes and jobs.
-  void SaveGameData();
+  // extension, building and worker with the door names that bind workers to homes and jobs. Asked
+  // before the saved colony is in the scene (before the first frame's restore, or while what it
+  // made waits for its own first frame), it writes this device's saved colony as it stands, never
+  // the still empty scene. False when nothing could be written (the save system said why).
+  bool SaveGameData();
   // Rebuilds the saved colony from its templates; nothing when there is no save or when it was
-  // written on another device (that file is kept aside, never replaced by a later save).
+  // written on another device (that file is kept aside, never replaced by a later save). Records it
+  // cannot take (no usable place, an unknown kind, workers beyond the restored worker capacity,
+  // another device's) are kept beside the save in "data.vantor.dropped" (or the first free
+  // ".dropped.N"), and the log says so; a worker without a usable place stands at the spawn point.
   void LoadGameData();
-  // One record each; an empty or damaged record restores nothing and stops nothing.
-  void LoadExtension(const VantorExtensionSaveData* record);
-  void LoadBuilding(const VantorBuildingSaveData* record);
+  // One record each; an empty or damaged record restores nothing and stops nothing. True when the
+  // record's site or building now stands.
+  bool LoadExtension(const VantorExtensionSaveData* record);
+  bool LoadBuilding(const VantorBuildingSaveData* record);
   // The number a newly placed building names itself and its doors by: its object's instance
   // number, unless another standing or restored building keeps that number.
   int32_t NumberForNewBuilding(const VantorIBuilding& newcomer, int32_t instanceId);
@@ -121,12 +129,22 @@ class VantorManager : public ComponentOf<VantorManager> {
   std::string Translate(const std::string& term) const;
   void Publish(const char* parameter, int32_t value);
   void KeepForeignSaveAside();
+  bool ColonyIsInTheScene() const;
+
+  // When the first frame's restore ran, and the objects it made (a range of the scene's objects,
+  // which stands still until that frame ends).
+  struct RestoreRun {
+    bool done = false;
+    uint64_t frame = 0;
+    size_t firstObject = 0, endObject = 0;
+  } restore_;
 
   // Buildings made by the restore (they register themselves only on their first frame), and the
   // numbers that buildings keep without having them from their own object.
   std::vector<Ref<VantorIBuilding>> restoredBuildings_;
   std::unordered_set<int32_t> keptNumbers_;
   std::unordered_set<uint64_t> members_;  // the registries' members, by reference identity
+  int64_t playMicroseconds_ = 0;  // game time run since the play clock last counted a second
 
   static uint64_t MemberKey(const SceneEntity& member) {
     const RefId id = member.refId();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "buildings/VantorBuilding.h"
+#include "buildings/VantorBuildingCoordinateCenter.h"
 #include "buildings/VantorDoorRestArea.h"
 #include "buildings/VantorIBuilding.h"
 #include "buildings/VantorIBuildingExtend.h"
@@ -61,9 +62,6 @@ constexpr std::pair<Amount, TypeConsumable> kResources[] = {
     {&VantorSaveDataCollection::resource_blackOil, TypeConsumable::BlackOil},
     {&VantorSaveDataCollection::resource_grape, TypeConsumable::Grape},
 };
-
-constexpr uint64_t kLargestSave = uint64_t{1} << 30;
-constexpr int kForeignKept = 100;
 
 void Log(const std::string& line) {
   if (VantorSaveSystem::log)
@@ -156,18 +154,51 @@ class NameIndex {
   std::unordered_map<std::string_view, GameObject*> first_;
 };
 
+void UseSaveSystem(const Scene& scene) {
+  Platform& platform = scene.platform();
+  if (platform.device && platform.files) VantorSaveSystem::Use(*platform.device, *platform.files);
+}
+
 }  // namespace
 
 void VantorManager::Start() {
-  Platform& platform = scene().platform();
-  if (platform.device && platform.files) VantorSaveSystem::Use(*platform.device, *platform.files);
+  UseSaveSystem(scene());
+  const size_t before = scene().objects().size();
   LoadGameData();
+  restore_ = {true, scene().time().frameCount, before, scene().objects().size()};
 }
 
 // --- Saving.
 
-void VantorManager::SaveGameData() {
+// Until the restore has run, and while what it made waits for its first frame (members join the
+// registries there), the scene does not hold the saved colony: the colony is still the saved one.
+bool VantorManager::ColonyIsInTheScene() const {
+  if (!restore_.done) return false;
+  if (scene().time().frameCount != restore_.frame) return true;
+  const auto& objects = scene().objects();
+  for (size_t i = restore_.firstObject; i < std::min(restore_.endObject, objects.size()); ++i) {
+    const GameObject& object = *objects[i];
+    if (!object.activeInHierarchy()) continue;
+    const Component* member = object.GetComponent<VantorWorker>();
+    if (!member) member = object.GetComponent<VantorBuilding>();
+    if (!member) member = object.GetComponent<VantorExtension>();
+    if (member && member->IsActiveAndEnabled() && !member->IsStarted()) return false;
+  }
+  return true;
+}
+
+bool VantorManager::SaveGameData() {
   PlayCue(LumoAudioController::kPress);
+  if (!ColonyIsInTheScene()) {
+    // Writing the scene now would put an empty colony in place of the saved one. The saved colony
+    // of this device, when there is one, is written as it stands instead.
+    UseSaveSystem(scene());
+    std::optional<VantorSaveDataCollection> saved = VantorSaveSystem::LoadGameData();
+    if (saved && VantorSaveSystem::CheckSystemID(saved->systemID)) {
+      Log("the saved colony is not restored yet: it is saved again as it stands");
+      return VantorSaveSystem::SaveGameData(*saved);
+    }
+  }
   save = VantorSaveDataCollection();
   const int32_t tag = VantorSaveSystem::IDAsNumber();
   save.systemID = tag;
@@ -248,24 +279,131 @@ void VantorManager::SaveGameData() {
     save.workers.push_back(std::move(record));
   }
 
-  VantorSaveSystem::SaveGameData(save);
+  const bool saved = VantorSaveSystem::SaveGameData(save);
   save = VantorSaveDataCollection();
+  return saved;
 }
 
 // --- Restoring.
 
 namespace {
 
-void RestoreWorker(VantorManager& manager, const VantorWorkerData& record, const NameIndex& names) {
+// What a restore could not take: the records themselves, to be kept beside the save with the
+// colony's own values (so that support reads them as one more save), and how many for each reason,
+// for the log.
+class Leftovers {
+ public:
+  explicit Leftovers(const VantorSaveDataCollection& load) {
+    kept_ = load;
+    kept_.extensions = {};
+    kept_.buildings = {};
+    kept_.workers = {};
+  }
+  void Keep(const std::shared_ptr<VantorExtensionSaveData>& r, const std::string& why) {
+    Note("site", why);
+    kept_.extensions.push_back(r);
+  }
+  void Keep(const std::shared_ptr<VantorBuildingSaveData>& r, const std::string& why) {
+    Note("building", why);
+    kept_.buildings.push_back(r);
+  }
+  void Keep(const std::shared_ptr<VantorWorkerData>& r, const std::string& why) {
+    Note("worker", why);
+    kept_.workers.push_back(r);
+  }
+  // Not a loss: a worker without a usable place stands at the spawn point instead.
+  void Moved() { ++moved_; }
+
+  bool empty() const { return reasons_.empty(); }
+  int moved() const { return moved_; }
+  const VantorSaveDataCollection& record() const { return kept_; }
+  // "2 buildings at no usable place, 19995 workers beyond the worker capacity of 5"
+  std::string Summary() const {
+    std::string out;
+    for (const Reason& r : reasons_)
+      out += (out.empty() ? "" : ", ") + std::to_string(r.count) + " " + r.what + (r.count == 1 ? " " : "s ") + r.why;
+    return out;
+  }
+
+ private:
+  struct Reason {
+    std::string what, why;
+    int count;
+  };
+  void Note(const char* what, const std::string& why) {
+    for (Reason& r : reasons_)
+      if (r.what == what && r.why == why) {
+        ++r.count;
+        return;
+      }
+    reasons_.push_back({what, why, 1});
+  }
+  VantorSaveDataCollection kept_;
+  std::vector<Reason> reasons_;  // in the order first met
+  int moved_ = 0;
+};
+
+constexpr int kLeftoversKept = 100;
+
+// Writes the records beside the save, under the first free name, unless a file there holds the same
+// already (a colony started again before it was saved). The file's name, or empty with `error`.
+std::string KeepLeftoversAside(FileSystem* files, const VantorSaveDataCollection& record, std::string& error) {
+  if (!files) {
+    error = "the game has no files";
+    return {};
+  }
+  std::optional<Bytes> bytes = EncodeSave(record);
+  if (!bytes) {
+    error = "they are too many for a save file";
+    return {};
+  }
+  const std::string base = VantorSaveSystem::SavePath() + ".dropped";
+  for (int n = 0; n < kLeftoversKept; ++n) {
+    const std::string target = base + (n ? "." + std::to_string(n) : "");
+    if (files->Exists(target)) {
+      if (std::optional<Bytes> there = files->ReadFile(target, nullptr, bytes->size()); there && *there == *bytes)
+        return target;
+      continue;
+    }
+    if (!WriteFileDurably(*files, target, *bytes, &error)) return {};
+    return target;
+  }
+  error = "every name up to " + base + "." + std::to_string(kLeftoversKept - 1) + " is taken";
+  return {};
+}
+
+// Where recruits appear: a worker whose saved place cannot be used stands there.
+Vec3 SpawnPoint() {
+  const VantorBuildingCoordinateCenter* center = VantorBuildingCoordinateCenter::current.get();
+  if (!center) return {};
+  if (const GameObject* spawn = center->positionSpawn.get()) return spawn->Position();
+  return center->gameObject().Position();
+}
+
+// Why a site or building record cannot stand, or null when it may.
+template <class Record, class Kind>
+const char* WhyNot(const VantorManager& manager, const Record& record, Kind kind, bool known) {
+  if (!known) return "of an unknown kind";
+  if (!SavedPosition(record.position) || !SavedRotation(record.rotation)) return "at no usable place";
+  if (!manager.GetObject(kind)) return "of a kind the game has no template for";
+  return nullptr;
+}
+
+bool RestoreWorker(VantorManager& manager, const VantorWorkerData& record, const NameIndex& names, Leftovers& left) {
   Scene& scene = manager.scene();
-  GameObject* made = MakeAtSavedPlace(scene, manager.workerTemplate.get(), record.position, record.rotation,
-                                      manager.parentWorker.get());
-  if (!made) return;
-  GameObject& object = *made;
+  const GameObject* original = manager.workerTemplate.get();
+  if (!original) return false;
+  std::optional<Vec3> at = SavedPosition(record.position);
+  if (!at) {
+    at = SpawnPoint();
+    left.Moved();
+  }
+  GameObject& object = scene.Instantiate(*original, *at, SavedRotation(record.rotation).value_or(Quat{}),
+                                         manager.parentWorker.get());
   VantorWorker* worker = object.GetComponent<VantorWorker>();
   if (!worker) {
     scene.Destroy(object);
-    return;
+    return false;
   }
   // The name is the worker's identity; a record without one gets a fresh name on its first frame.
   if (record.name) {
@@ -277,19 +415,38 @@ void RestoreWorker(VantorManager& manager, const VantorWorkerData& record, const
   worker->maxEnergy = record.maxEnergy;
   worker->currentEnergy = record.currentEnergy;
 
-  if (!record.targetDoorRestArea) return;
+  if (!record.targetDoorRestArea) return true;
   GameObject* homeObject = names.Find(*record.targetDoorRestArea);
   VantorDoorRestArea* home = homeObject ? homeObject->GetComponent<VantorDoorRestArea>() : nullptr;
-  if (!home) return;
+  if (!home) return true;
   home->targetWorker = Ref<VantorWorker>(worker);
   worker->targetDoorRestArea = Ref<VantorDoorRestArea>(home);
 
-  if (!record.targetJob) return;
+  if (!record.targetJob) return true;
   GameObject* jobObject = names.Find(*record.targetJob);
   VantorIJobDoor* job = jobObject ? jobObject->GetComponent<VantorIJobDoor>() : nullptr;
-  if (!job) return;
+  if (!job) return true;
   worker->targetJob = RefToInterface(job);
   job->SetTargetWorker(worker);
+  return true;
+}
+
+// Which of the workers fit in `room`: all of them when they do; otherwise those with a home that
+// still stands first, then the others, each in file order.
+std::vector<bool> WorkersTaken(const std::vector<const VantorWorkerData*>& records, int64_t room, const NameIndex& names) {
+  std::vector<bool> taken(records.size(), static_cast<int64_t>(records.size()) <= room);
+  if (taken.empty() || taken[0]) return taken;
+  const auto housed = [&](const VantorWorkerData& r) {
+    const GameObject* door = r.targetDoorRestArea ? names.Find(*r.targetDoorRestArea) : nullptr;
+    return door && door->GetComponent<VantorDoorRestArea>();
+  };
+  for (bool withHome : {true, false})
+    for (size_t i = 0; i < records.size() && room > 0; ++i)
+      if (!taken[i] && housed(*records[i]) == withHome) {
+        taken[i] = true;
+        --room;
+      }
+  return taken;
 }
 
 }  // namespace
@@ -330,42 +487,101 @@ void VantorManager::LoadGameData() {
 
   for (const auto& [member, kind] : kResources) SetDataResource(kind, load.*member);
 
-  for (const auto& record : load.extensions)
-    if (record && VantorSaveSystem::CheckSystemID(record->systemID)) LoadExtension(record.get());
-  for (const auto& record : load.buildings)
-    if (record && VantorSaveSystem::CheckSystemID(record->systemID)) LoadBuilding(record.get());
+  Leftovers left(load);
+  const char* kForeign = "written on another device";
+  // Sites, then buildings: each record stands, or is kept aside with the reason.
+  const auto restoreAll = [&](const auto& list, auto kindOf, auto known, auto restore, const char* notOfItsKind) {
+    for (const auto& record : list) {
+      if (!record) continue;
+      if (!VantorSaveSystem::CheckSystemID(record->systemID))
+        left.Keep(record, kForeign);
+      else if (const char* why = WhyNot(*this, *record, kindOf(*record), known(kindOf(*record))))
+        left.Keep(record, why);
+      else if (!(this->*restore)(record.get()))
+        left.Keep(record, notOfItsKind);
+    }
+  };
+  restoreAll(load.extensions, [](const VantorExtensionSaveData& r) { return r.targetExtension; }, IsRestorableExtension,
+             &VantorManager::LoadExtension, "whose template is not a site of its kind");
+  restoreAll(load.buildings, [](const VantorBuildingSaveData& r) { return r.targetBuilding; }, IsRestorableBuilding,
+             &VantorManager::LoadBuilding, "whose template is not a building of its kind");
+
   if (!load.workers.empty()) {
+    // Workers come in up to the worker capacity that the colony's buildings, restored ones
+    // included, give once they have registered; the others are kept aside, not made (a file of
+    // thousands of workers and no rest area would otherwise fill the colony beyond any size it can
+    // reach in play).
+    std::vector<const VantorIBuilding*> standing;
+    for (const auto* list : {&buildings, &restoredBuildings_})
+      for (const Ref<VantorIBuilding>& ref : *list)
+        if (const VantorIBuilding* b = ref.get(); b && std::find(standing.begin(), standing.end(), b) == standing.end())
+          standing.push_back(b);
+    int64_t capacity = 0;
+    for (const VantorIBuilding* b : standing) capacity += b->GetSpaceWorker();
+    capacity = std::clamp<int64_t>(capacity, 0, INT32_MAX);
+    int64_t present = 0;
+    for (const Ref<VantorWorker>& w : workers) present += w ? 1 : 0;
+
+    std::vector<const VantorWorkerData*> mine;
+    std::vector<size_t> at;  // their places in the file
+    for (size_t i = 0; i < load.workers.size(); ++i) {
+      const auto& record = load.workers[i];
+      if (!record) continue;
+      if (!VantorSaveSystem::CheckSystemID(record->systemID)) {
+        left.Keep(record, kForeign);
+        continue;
+      }
+      mine.push_back(record.get());
+      at.push_back(i);
+    }
     const NameIndex names(scene());
-    for (const auto& record : load.workers)
-      if (record && VantorSaveSystem::CheckSystemID(record->systemID)) RestoreWorker(*this, *record, names);
+    const std::vector<bool> taken = WorkersTaken(mine, std::max<int64_t>(0, capacity - present), names);
+    const std::string beyond = "beyond the worker capacity of " + std::to_string(capacity);
+    for (size_t k = 0; k < mine.size(); ++k) {
+      if (!taken[k])
+        left.Keep(load.workers[at[k]], beyond);
+      else if (!RestoreWorker(*this, *mine[k], names, left))
+        left.Keep(load.workers[at[k]], "without a worker template");
+    }
+  }
+
+  if (left.moved())
+    Log(std::to_string(left.moved()) + " worker(s) of " + VantorSaveSystem::SavePath() +
+        " had no usable place and stand at the spawn point");
+  if (!left.empty()) {
+    std::string error;
+    const std::string aside = KeepLeftoversAside(scene().platform().files, left.record(), error);
+    Log("restored without " + left.Summary() +
+        (aside.empty() ? "; they could not be kept: " + error : "; they are kept in " + aside));
   }
   load = VantorSaveDataCollection();
 }
 
-void VantorManager::LoadExtension(const VantorExtensionSaveData* record) {
-  if (!record || !IsRestorableExtension(record->targetExtension)) return;
+bool VantorManager::LoadExtension(const VantorExtensionSaveData* record) {
+  if (!record || !IsRestorableExtension(record->targetExtension)) return false;
   GameObject* object = MakeAtSavedPlace(scene(), GetObject(record->targetExtension), record->position,
                                         record->rotation, parentBuilding.get());
-  if (!object) return;
+  if (!object) return false;
   VantorExtension* extension = object->GetComponent<VantorExtension>();
   if (!extension || extension->GetType() != record->targetExtension) {
     scene().Destroy(*object);  // not a site of that kind: nothing of the record stands
-    return;
+    return false;
   }
   extension->currentHealth = record->currentHealth;
   extension->maxHealth = record->maxHealth;
+  return true;
 }
 
-void VantorManager::LoadBuilding(const VantorBuildingSaveData* record) {
-  if (!record || !IsRestorableBuilding(record->targetBuilding)) return;
+bool VantorManager::LoadBuilding(const VantorBuildingSaveData* record) {
+  if (!record || !IsRestorableBuilding(record->targetBuilding)) return false;
   GameObject* made = MakeAtSavedPlace(scene(), GetObject(record->targetBuilding), record->position, record->rotation,
                                       parentBuilding.get());
-  if (!made) return;
+  if (!made) return false;
   GameObject& object = *made;
   VantorBuilding* building = object.GetComponent<VantorBuilding>();
   if (!building || building->GetBuildingType() != record->targetBuilding) {
     scene().Destroy(object);
-    return;
+    return false;
   }
   building->isBackup = true;
   building->saveInstance = record->instanceID;
@@ -388,6 +604,7 @@ void VantorManager::LoadBuilding(const VantorBuildingSaveData* record) {
   }
   restoredBuildings_.push_back(Ref<VantorIBuilding>(building));
   keptNumbers_.insert(record->instanceID);
+  return true;
 }
 
 // --- Numbers of new buildings.
@@ -424,27 +641,6 @@ int32_t VantorManager::NumberForNewBuilding(const VantorIBuilding& newcomer, int
 // Such a save is not restored. It stays on the device, under a name of its own that no later save
 // replaces, so that support can still recover it: the save system would otherwise keep it as the
 // backup at the next save and drop it at the one after.
-void VantorManager::KeepForeignSaveAside() {
-  FileSystem* files = scene().platform().files;
-  if (!files) return;
-  for (const std::string& path : {VantorSaveSystem::SavePath(), VantorSaveSystem::BackupPath()}) {
-    if (!files->Exists(path)) continue;
-    std::optional<Bytes> bytes = files->ReadFile(path, nullptr, kLargestSave);
-    if (!bytes) continue;
-    std::optional<DecodedSave> decoded = DecodeSave(*bytes, nullptr);
-    if (!decoded || VantorSaveSystem::CheckSystemID(decoded->record.systemID)) continue;
-    std::string target;
-    for (int n = 0; n < kForeignKept; ++n) {
-      target = VantorSaveSystem::SavePath() + ".foreign" + (n ? "." + std::to_string(n) : "");
-      if (!files->Exists(target)) break;
-    }
-    std::string error;
-    if (files->Rename(path, target, &error))
-      Log(path + " was written on another device (tag " + std::to_string(decoded->record.systemID) +
-          "); not restored, kept as " + target);
-    else
-      Log("cannot keep " + path + " from another device aside: " + error);
-  }
-}
+void VantorManager::KeepForeignSaveAside() { VantorSaveSystem::KeepForeignSavesAside(); }
 
 }  // namespace vantor

@@ -5,10 +5,13 @@
 //
 // Strings and arrays that several members share are copied for each, and element records that a
 // list holds more than once are shared; the bytes copied are held to a budget in proportion to the
-// file's size, so that a small file of references cannot make a large record.
+// file's size, so that a small file of references cannot make a large record. Which string members
+// held one string object is handed over beside the record, so that writing it again can keep that.
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/VantorSaveCodec.h"
@@ -25,7 +28,7 @@ using nrbf::Value;
 using savefile::Cls;
 
 // Member types for class records written without them: those of the save record the class names.
-std::optional<std::vector<nrbf::MemberType>> TypesFor(std::string_view name, const std::vector<std::string>& members) {
+std::optional<std::vector<nrbf::MemberType>> TypesFor(std::string_view name, const std::vector<std::string_view>& members) {
   Cls cls = savefile::ClassNamed(name);
   if (cls == Cls::None) return std::nullopt;
   const savefile::ClassDef& def = savefile::Def(cls);
@@ -71,6 +74,7 @@ class Decoder {
 
   std::optional<DecodedSave> Run(SaveFileError* error) {
     DecodedSave out;
+    shared_ = &out.sharedStrings;
     bool ok = Root(out);
     if (!ok) {
       if (error) *error = error_;
@@ -193,6 +197,22 @@ class Decoder {
       return Fail(obj.offset, member, std::string("expected a string, found ") + KindName(obj.kind));
     if (!Spend(obj.length, obj.offset, member)) return false;
     out.emplace(doc_.Text(obj));
+    return !keep_ || Share(v.count, obj, out, member);
+  }
+
+  // Notes which members hold one string object, where that is not what the game's writer would make
+  // of them anyway (every empty string one object, every other string its own).
+  bool Share(uint32_t index, const Object& obj, const std::optional<std::string>& holder, std::string_view member) {
+    if (obj.length == 0) {
+      if (firstEmpty_ < 0) firstEmpty_ = index;
+      if (index == static_cast<uint32_t>(firstEmpty_)) return true;
+    } else if (obj.references <= 1) {
+      return true;
+    }
+    // Each note takes about two table entries.
+    if (!Spend(64, obj.offset, member)) return false;
+    auto first = firstHolder_.emplace(index, &holder).first;
+    shared_->emplace(&holder, first->second);
     return true;
   }
 
@@ -224,10 +244,10 @@ class Decoder {
       Fail(obj.offset, member, std::string("expected an array of records, found ") + KindName(obj.kind));
       return nullptr;
     }
-    const std::string& declared = doc_.arrayTypes[obj.info].className;
+    std::string_view declared = doc_.arrayTypes[obj.info].className;
     std::string_view want = savefile::Def(element).name;
     if (declared != want) {
-      Fail(obj.offset, member, "expected an array of " + std::string(want) + ", found one of " + declared);
+      Fail(obj.offset, member, "expected an array of " + std::string(want) + ", found one of " + std::string(declared));
       return nullptr;
     }
     if (obj.references > 1) {
@@ -326,6 +346,7 @@ class Decoder {
         continue;
       }
       std::shared_ptr<T> record;
+      keep_ = slot < static_cast<uint64_t>(size);  // the strings of dropped spare slots are not the record's
       if (!Element(e, element, items->offset, record)) return false;
       // Slots past the size are spare capacity: checked like the rest, then dropped.
       if (slot < static_cast<uint64_t>(size)) {
@@ -346,15 +367,15 @@ class Decoder {
     if (!Record(e, cls, at, "", &layout)) return false;
     const Object& obj = doc_.objects[e.count];
     if (obj.references > 1) {
-      auto it = shared_.find(e.count);
-      if (it != shared_.end()) {
+      auto it = sharedRecords_.find(e.count);
+      if (it != sharedRecords_.end()) {
         out = std::static_pointer_cast<T>(it->second);
         return true;
       }
     }
     out = std::make_shared<T>();
     if (!Fill(obj, *layout, *out)) return false;
-    if (obj.references > 1) shared_.emplace(e.count, out);
+    if (obj.references > 1) sharedRecords_.emplace(e.count, out);
     return true;
   }
 
@@ -430,7 +451,13 @@ class Decoder {
   const nrbf::Document& doc_;
   uint64_t budget_;
   std::vector<Layout> layouts_;
-  std::unordered_map<uint32_t, std::shared_ptr<void>> shared_;
+  std::unordered_map<uint32_t, std::shared_ptr<void>> sharedRecords_;
+  // String identity: the first member (of a kept record) holding each string object that several
+  // members hold, the object of the first empty string, and what goes to the caller.
+  std::unordered_map<uint32_t, const std::optional<std::string>*> firstHolder_;
+  int64_t firstEmpty_ = -1;
+  SharedStrings* shared_ = nullptr;
+  bool keep_ = false;
   Place place_;
   SaveFileError error_;
 };
@@ -438,13 +465,22 @@ class Decoder {
 }  // namespace
 
 std::optional<DecodedSave> DecodeSave(const uint8_t* data, size_t size, SaveFileError* error) {
-  nrbf::Error failure;
-  std::optional<nrbf::Document> doc = nrbf::Read(data, size, TypesFor, &failure);
-  if (!doc) {
-    if (error) *error = {failure.offset, failure.message};
-    return std::nullopt;
+  // Memory taken stays in proportion to the file, but a machine may still run short while reading
+  // a large one: the file is then refused like any other the game cannot read, so that the caller
+  // keeps it aside and turns to the backup instead of ending the game.
+  try {
+    nrbf::Error failure;
+    std::optional<nrbf::Document> doc = nrbf::Read(data, size, TypesFor, &failure);
+    if (!doc) {
+      if (error) *error = {failure.offset, failure.message};
+      return std::nullopt;
+    }
+    return Decoder(*doc, size).Run(error);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  return Decoder(*doc, size).Run(error);
+  if (error) *error = {0, "not enough memory to read the file"};
+  return std::nullopt;
 }
 
 }  // namespace vantor

@@ -4,16 +4,19 @@
 // ties a file to the device that wrote it, and wiping the folder. Static, like the game's other
 // entry points to the file; the platform seams are bound with Use() when a scene starts.
 //
-// The folder holds "data.vantor" (the save), "data.vantor.backup" (the save before it, kept when a
-// new one replaces it) and, when a save could not be read, that file kept aside as
-// "data.vantor.damaged" (".damaged.1" and so on after it) for support to look at; it is never
-// overwritten by the next save. A save is written to "data.vantor.tmp", synced, then renamed over
-// "data.vantor"; the temporary file is never loaded.
+// The folder holds "data.vantor" (the save) and "data.vantor.backup" (this device's save before it,
+// kept when a new one replaces it). A save that cannot be read is kept aside as
+// "data.vantor.damaged", and one that another device wrote as "data.vantor.foreign", for support to
+// look at; later ones take ".1", ".2" and so on (the highest number the newest), and none of them is
+// ever overwritten or removed by the game. A save is written to a temporary file of its own
+// ("data.vantor.tmp.<unique>", made with an exclusive create), synced, then renamed over
+// "data.vantor"; a temporary file is never loaded, and the game removes only the one it made itself.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/VantorSaveDataCollection.h"
 
@@ -36,26 +39,41 @@ class VantorSaveSystem {
   // The device tag: the same number for the same identifier, on every run.
   static int32_t IDAsNumber();
   static bool CheckSystemID(int32_t tag) { return tag == IDAsNumber(); }
-  // Writes the writing copy of `record` tagged with this device. False (with a diagnostic line) when
-  // it could not be made durable; the previous good save is then still there to load.
+  // Writes the writing copy of `record` tagged with this device (nothing when the save already holds
+  // exactly that). False (with a diagnostic line) when it could not be made durable; the previous
+  // good save is then still there to load.
   static bool SaveGameData(const VantorSaveDataCollection& record);
-  // The saved colony, from the save or else from the backup; none when neither can be read.
+  // The saved colony: the save when this device wrote it, else the backup when this device wrote
+  // that (a save from another device beside it is then kept aside, so that the next save cannot
+  // push this device's colony out of the backup). When neither is this device's, the first one of
+  // another device's that reads (the caller restores nothing of it); none when no file reads.
   static std::optional<VantorSaveDataCollection> LoadGameData();
   // Empties the persistent data folder (creating it when it is not there).
   static void ResetGame();
 
+  // A colony that stands in for the folder's save (the headless runner's --save FILE): loads give
+  // it, as this device's, until a save or a reset, and the folder's own files stay as they are until
+  // then. False when it cannot be made into a save file.
+  static bool StandIn(const VantorSaveDataCollection& record);
+  // Keeps the save and the backup aside when another device wrote them (see the folder above).
+  static void KeepForeignSavesAside();
+
   static std::string SavePath();
   static std::string BackupPath() { return SavePath() + ".backup"; }
   static std::string DamagedPath() { return SavePath() + ".damaged"; }
+  static std::string ForeignPath() { return SavePath() + ".foreign"; }
 
  private:
+  enum class Holds { Unreadable, Own, Foreign };
   static bool Report(const std::string& line);
-  static bool Readable(const std::string& path);
-  static std::string SetAside(const std::string& path);
-  static bool WriteTemporary(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
+  static Holds Examine(const std::string& path, int32_t* tag = nullptr);
+  static Holds Examine(const std::optional<std::vector<uint8_t>>& bytes, int32_t* tag = nullptr);
+  static std::string NextFreeName(const std::string& family);
+  static std::optional<std::string> KeepAside(const std::string& path, const std::string& family, std::string* error);
 
   static inline Device* device_ = nullptr;
   static inline FileSystem* files_ = nullptr;
+  static inline std::optional<std::vector<uint8_t>> standIn_;
 };
 
 }  // namespace vantor

@@ -5,10 +5,12 @@
 //   already has an id, unless it is the very object looked up last. Value types (the enums) take
 //   the counter's value negated. The library takes an id from the same counter.
 // - Strings are written inline where first met; a later use of the same string object is a
-//   reference. Every empty string in .NET is the one shared empty string.
+//   reference. Every empty string in .NET is the one shared empty string; other strings are one
+//   object where the caller lists them so (a file read and written again), else each its own.
 // - Arrays and class objects are references, written later in the order they were first met.
 // - The first object of each class carries the class's metadata; later ones point at it.
 #include <cstdint>
+#include <new>
 
 #include "core/VantorSaveCodec.h"
 #include "core/VantorSaveSchema.h"
@@ -92,9 +94,10 @@ class IdTable {
 
 class Encoder {
  public:
-  Encoder(const VantorSaveDataCollection& record, std::string_view library)
+  Encoder(const VantorSaveDataCollection& record, std::string_view library, const SharedStrings* shared)
       : record_(record),
         library_(library),
+        shared_(shared && !shared->empty() ? shared : nullptr),
         out_(Estimate(record)),
         known_(record.extensions.size() + record.buildings.size() + record.workers.size() + 1) {
     for (size_t c = 1; c < savefile::kClassCount; ++c) metadata_[c] = Metadata(static_cast<Cls>(c));
@@ -231,7 +234,14 @@ class Encoder {
       return;
     }
     if (s->size() > static_cast<size_t>(INT32_MAX)) tooLarge_ = true;
-    auto [id, fresh] = Id(s->empty() ? &kEmptyString : nullptr);
+    // The string object this member holds: the first member of those listed as sharing it, the
+    // one empty string, or none met before.
+    const void* identity = s->empty() ? &kEmptyString : nullptr;
+    if (shared_) {
+      auto it = shared_->find(&s);
+      if (it != shared_->end() && it->second && *it->second == s) identity = it->second;
+    }
+    auto [id, fresh] = Id(identity);
     if (!fresh) {
       out_.Record(RecordType::MemberReference);
       out_.I32(id);
@@ -425,6 +435,7 @@ class Encoder {
 
   const VantorSaveDataCollection& record_;
   std::string library_;
+  const SharedStrings* shared_;
   nrbf::Writer out_;
   std::vector<uint8_t> metadata_[savefile::kClassCount];
   int32_t firstOf_[savefile::kClassCount] = {};
@@ -432,15 +443,20 @@ class Encoder {
   int32_t counter_ = 1;
   const void* previous_ = nullptr;
   int32_t previousId_ = 0;
-  IdTable known_;  // objects that may be met again: element records, ""
+  IdTable known_;  // objects that may be met again: element records, "", shared strings
   bool tooLarge_ = false;
 };
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodeSave(const VantorSaveDataCollection& record, std::string_view library) {
+std::optional<std::vector<uint8_t>> EncodeSave(const VantorSaveDataCollection& record, std::string_view library,
+                                               const SharedStrings* shared) {
   if (library.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-  return Encoder(record, library).Run();
+  try {
+    return Encoder(record, library, shared).Run();
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // no room for the file: nothing written, as for one too large
+  }
 }
 
 }  // namespace vantor

@@ -128,8 +128,10 @@ void WidgetBridge::Draw(Scene& scene) {
     Vec2 screen = ui.ScreenSize(scene.platform().screen);
     for (Widget* w : ui.widgets()) {
       GameObject& o = w->gameObject();
-      // Each top widget's object once (its first widget), then its tree.
-      if (!o.activeInHierarchy() || o.GetComponent<Widget>() != w || HasWidgetAbove(o)) continue;
+      // Each top widget's object once (its first widget), then its tree. A lone widget with an
+      // empty rect is a look or label of a 3D object (one per worker): the renderer's, not ours.
+      if (!o.activeInHierarchy() || (o.children().empty() && Empty(w->rect))) continue;
+      if (o.GetComponent<Widget>() != w || HasWidgetAbove(o)) continue;
       Collect(o, {0, 0, screen.x, screen.y});
     }
   };

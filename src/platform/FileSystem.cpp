@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include <new>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -17,6 +21,8 @@ bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what;
   return false;
 }
+constexpr int kLinksFollowed = 40;
+
 std::string Errno(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
 }
@@ -62,26 +68,37 @@ std::string ParentFolder(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool WriteFileDurably(FileSystem& fs, const std::string& path, const Bytes& data, std::string* error) {
-  std::string temp;
-  std::unique_ptr<WriteHandle> handle;
-  // A fresh name each try, so that a temporary left by a crash never blocks the next save.
-  for (int attempt = 0; attempt < 100 && !handle; ++attempt) {
-    temp = path + ".tmp" + std::to_string(attempt);
-    if (fs.Exists(temp)) {
-      fs.Remove(temp, nullptr);
-      if (fs.Exists(temp)) continue;
-    }
-    handle = fs.OpenWrite(temp, true, error);
-  }
+bool WriteTemporaryBeside(FileSystem& fs, const std::string& path, const Bytes& data, std::string* temp,
+                          std::string* error) {
+  std::string created;
+  std::unique_ptr<WriteHandle> handle = fs.CreateTemporary(path, &created, error);
   if (!handle) return false;
   bool ok = handle->Write(data.data(), data.size(), error) && handle->Sync(error);
   ok = handle->Close(ok ? error : nullptr) && ok;
-  if (!ok || !fs.Rename(temp, path, error)) {
+  if (!ok) {
+    fs.Remove(created, nullptr);  // ours alone: made by the exclusive create above
+    return false;
+  }
+  *temp = created;
+  return true;
+}
+
+bool WriteFileDurably(FileSystem& fs, const std::string& path, const Bytes& data, std::string* error) {
+  std::optional<std::string> target = fs.FollowLinks(path, error);
+  if (!target) return false;
+  const FileKind kind = fs.KindOf(*target);
+  if (kind != FileKind::Missing && kind != FileKind::Regular) {
+    const std::string what = kind == FileKind::Directory ? "a folder" : "a device or other special file";
+    return Fail(error, path + (*target == path ? " is " : " names " + *target + ", ") + what +
+                           ", not a regular file; not replaced");
+  }
+  std::string temp;
+  if (!WriteTemporaryBeside(fs, *target, data, &temp, error)) return false;
+  if (!fs.Rename(temp, *target, error)) {
     fs.Remove(temp, nullptr);
     return false;
   }
-  return fs.SyncDirectory(ParentFolder(path), error);
+  return fs.SyncDirectory(ParentFolder(*target), error);
 }
 
 // --- PosixFileSystem
@@ -94,6 +111,32 @@ bool PosixFileSystem::Exists(const std::string& path) const {
 bool PosixFileSystem::IsDirectory(const std::string& path) const {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileKind PosixFileSystem::KindOf(const std::string& path) const {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  return S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
+}
+
+std::optional<std::string> PosixFileSystem::FollowLinks(const std::string& path, std::string* error) const {
+  std::string at = path;
+  for (int hop = 0; hop < kLinksFollowed; ++hop) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string named(static_cast<size_t>(PATH_MAX), '\0');
+    const ssize_t n = ::readlink(at.c_str(), named.data(), named.size());
+    if (n < 0 || static_cast<size_t>(n) >= named.size()) {
+      Fail(error, Errno("cannot follow the link", at));
+      return std::nullopt;
+    }
+    named.resize(static_cast<size_t>(n));
+    // A relative link names a path from the link's own folder.
+    at = named.front() == '/' ? named : ParentFolder(at) + "/" + named;
+  }
+  Fail(error, "cannot follow the link " + path + ": too many links (a loop?)");
+  return std::nullopt;
 }
 
 std::optional<Bytes> PosixFileSystem::ReadFile(const std::string& path, std::string* error, uint64_t maxBytes) const {
@@ -113,7 +156,16 @@ std::optional<Bytes> PosixFileSystem::ReadFile(const std::string& path, std::str
     Fail(error, "file too large: " + path);
     return std::nullopt;
   }
-  Bytes out(static_cast<size_t>(st.st_size));
+  // A file larger than the memory the machine can give is a file that cannot be read, not a
+  // reason to end the game: the caller goes on to the backup.
+  Bytes out;
+  try {
+    out.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    Fail(error, "not enough memory to read " + path);
+    return std::nullopt;
+  }
   size_t done = 0;
   while (done < out.size()) {
     ssize_t n = ::read(fd, out.data() + done, out.size() - done);
@@ -137,6 +189,36 @@ std::unique_ptr<WriteHandle> PosixFileSystem::OpenWrite(const std::string& path,
     return nullptr;
   }
   return std::make_unique<PosixWriteHandle>(fd, path);
+}
+
+std::unique_ptr<WriteHandle> PosixFileSystem::CreateTemporary(const std::string& path, std::string* created,
+                                                             std::string* error) {
+  // The process id keeps two programs apart; the counter and the address-space noise keep this
+  // one's tries apart. O_EXCL makes the file ours or the try fails: an existing file is never
+  // opened, truncated or removed.
+  static uint64_t counter = 0;
+  const auto pid = static_cast<unsigned long>(::getpid());
+  struct stat target;
+  const bool replacing = ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const uint64_t salt = (++counter * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<uintptr_t>(&counter);
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".tmp.%lu.%012llx", pid,
+                  static_cast<unsigned long long>(salt & 0xFFFFFFFFFFFFull));
+    std::string name = path + suffix;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      Fail(error, Errno("cannot create", name));
+      return nullptr;
+    }
+    // The new file takes the permissions of the one it will replace.
+    if (replacing) ::fchmod(fd, target.st_mode & 07777);
+    *created = name;
+    return std::make_unique<PosixWriteHandle>(fd, name);
+  }
+  Fail(error, "cannot create a temporary file beside " + path + ": every name tried is taken");
+  return nullptr;
 }
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to, std::string* error) {
@@ -217,7 +299,29 @@ bool MemoryFileSystem::ShouldFail(Op op, std::string* error) {
   return !Fail(error, "injected failure");
 }
 
-bool MemoryFileSystem::Exists(const std::string& path) const { return files.count(path) || IsDirectory(path); }
+bool MemoryFileSystem::Exists(const std::string& path) const {
+  return files.count(path) || IsDirectory(path) || links.count(path) ||
+         std::find(devices.begin(), devices.end(), path) != devices.end();
+}
+
+FileKind MemoryFileSystem::KindOf(const std::string& path) const {
+  std::optional<std::string> at = FollowLinks(path, nullptr);
+  if (!at) return FileKind::Missing;
+  if (files.count(*at)) return FileKind::Regular;
+  if (IsDirectory(*at)) return FileKind::Directory;
+  return std::find(devices.begin(), devices.end(), *at) != devices.end() ? FileKind::Other : FileKind::Missing;
+}
+
+std::optional<std::string> MemoryFileSystem::FollowLinks(const std::string& path, std::string* error) const {
+  std::string at = path;
+  for (int hop = 0; hop < kLinksFollowed; ++hop) {
+    auto it = links.find(at);
+    if (it == links.end()) return at;
+    at = !it->second.empty() && it->second.front() == '/' ? it->second : ParentFolder(at) + "/" + it->second;
+  }
+  Fail(error, "cannot follow the link " + path + ": too many links (a loop?)");
+  return std::nullopt;
+}
 
 bool MemoryFileSystem::IsDirectory(const std::string& path) const {
   return std::find(folders.begin(), folders.end(), path) != folders.end();
@@ -233,7 +337,12 @@ std::optional<Bytes> MemoryFileSystem::ReadFile(const std::string& path, std::st
     Fail(error, "file too large: " + path);
     return std::nullopt;
   }
-  return it->second;
+  try {
+    return it->second;
+  } catch (const std::bad_alloc&) {
+    Fail(error, "not enough memory to read " + path);
+    return std::nullopt;
+  }
 }
 
 std::unique_ptr<WriteHandle> MemoryFileSystem::OpenWrite(const std::string& path, bool exclusive, std::string* error) {
@@ -248,6 +357,19 @@ std::unique_ptr<WriteHandle> MemoryFileSystem::OpenWrite(const std::string& path
   }
   files[path].clear();
   return std::make_unique<MemoryWriteHandle>(*this, path);
+}
+
+std::unique_ptr<WriteHandle> MemoryFileSystem::CreateTemporary(const std::string& path, std::string* created,
+                                                              std::string* error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path + ".tmp." + std::to_string(++temporaries_);
+    if (Exists(name)) continue;
+    std::unique_ptr<WriteHandle> handle = OpenWrite(name, true, error);
+    if (handle) *created = name;
+    return handle;
+  }
+  Fail(error, "cannot create a temporary file beside " + path + ": every name tried is taken");
+  return nullptr;
 }
 
 bool MemoryFileSystem::Rename(const std::string& from, const std::string& to, std::string* error) {

@@ -163,6 +163,12 @@ void Collider::SetTrigger(bool trigger) {
   Reshaped();
 }
 
+void Collider::SetLayer(uint8_t layer) {
+  if (layer >= kLayers || layer == layer_) return;
+  layer_ = layer;
+  Reshaped();
+}
+
 void Collider::SetCenter(Vec3 c) {
   if (c == center_) return;
   center_ = c;
@@ -183,7 +189,16 @@ void SphereCollider::SetRadius(float radius) {
 
 // --- world
 
-PhysicsWorld::PhysicsWorld(float cellSize) : cellSize_(cellSize > 0 ? cellSize : 8.0f) {}
+PhysicsWorld::PhysicsWorld(float cellSize) : cellSize_(cellSize > 0 ? cellSize : 8.0f) { touches_.fill(~uint32_t{0}); }
+
+void PhysicsWorld::SetLayersTouch(uint8_t a, uint8_t b, bool touch) {
+  if (a >= Collider::kLayers || b >= Collider::kLayers || LayersTouch(a, b) == touch) return;
+  touches_[a] ^= uint32_t{1} << b;
+  if (a != b) touches_[b] ^= uint32_t{1} << a;
+  // Every pair is looked at again: those of the two layers begin or end.
+  for (uint32_t r = 0; r < records_.size(); ++r)
+    if (records_[r].collider) MarkDirty(r);
+}
 
 void PhysicsWorld::Add(Collider& c) {
   uint32_t r;
@@ -194,6 +209,7 @@ void PhysicsWorld::Add(Collider& c) {
     r = static_cast<uint32_t>(records_.size());
     records_.emplace_back();
     shapes_.emplace_back();
+    entrySlots_.emplace_back();
     bodyHears_.emplace_back();
     if (records_.size() > changedBits_.size() * 64) changedBits_.push_back(0);
   }
@@ -302,7 +318,15 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
   return records_[c.physicsIndex_].attached;
 }
 
-int32_t PhysicsWorld::Cell(float v) const { return static_cast<int32_t>(std::floor(v / cellSize_)); }
+int32_t PhysicsWorld::Cell(float v) const {
+  // Cells far beyond any map are one: a collider thrown to the far end of the float range (or past
+  // it) still has a cell, and the count of cells it spans stays an int32.
+  constexpr float kFar = float(1 << 29);
+  float c = std::floor(v / cellSize_);
+  if (!(c > -kFar)) c = -kFar;
+  if (!(c < kFar)) c = kFar;
+  return static_cast<int32_t>(c);
+}
 
 namespace {
 uint64_t CellKey(int32_t x, int32_t z) {
@@ -314,44 +338,46 @@ size_t CellHash(uint64_t key) {
 }
 }  // namespace
 
-size_t PhysicsWorld::FirstSlot(uint64_t key) const { return CellHash(key) & (cells_.size() - 1); }
+size_t PhysicsWorld::FirstSlot(const Grid& grid, uint64_t key) { return CellHash(key) & (grid.cells.size() - 1); }
 
-std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(int32_t x, int32_t z) {
-  if (cells_.empty()) return nullptr;
+std::vector<PhysicsWorld::CellEntry>* PhysicsWorld::FindCell(Grid& grid, int32_t x, int32_t z) {
+  LargeVector<GridCell>& cells = grid.cells;
+  if (cells.empty()) return nullptr;
   const uint64_t key = CellKey(x, z);
-  const size_t mask = cells_.size() - 1;
-  for (size_t i = FirstSlot(key);; i = (i + 1) & mask) {
-    GridCell& cell = cells_[i];
+  const size_t mask = cells.size() - 1;
+  for (size_t i = FirstSlot(grid, key);; i = (i + 1) & mask) {
+    GridCell& cell = cells[i];
     if (!cell.used) return nullptr;
     if (cell.key == key) return &cell.list;
   }
 }
 
-std::vector<PhysicsWorld::CellEntry>& PhysicsWorld::CellList(int32_t x, int32_t z) {
+std::vector<PhysicsWorld::CellEntry>& PhysicsWorld::CellList(Grid& grid, int32_t x, int32_t z) {
+  LargeVector<GridCell>& cells = grid.cells;
   // Cells are never taken out again (an empty list stays), so probing never meets a hole.
-  if ((cellsUsed_ + 1) * 2 > cells_.size()) {
+  if ((grid.used + 1) * 2 > cells.size()) {
     LargeVector<GridCell> old;
-    old.swap(cells_);
-    cells_.resize(std::max<size_t>(64, old.size() * 2));
-    const size_t mask = cells_.size() - 1;
+    old.swap(cells);
+    cells.resize(std::max<size_t>(64, old.size() * 2));
+    const size_t mask = cells.size() - 1;
     for (GridCell& cell : old) {
       if (!cell.used) continue;
-      size_t i = FirstSlot(cell.key);
-      while (cells_[i].used) i = (i + 1) & mask;
-      cells_[i] = std::move(cell);
+      size_t i = FirstSlot(grid, cell.key);
+      while (cells[i].used) i = (i + 1) & mask;
+      cells[i] = std::move(cell);
     }
   }
   const uint64_t key = CellKey(x, z);
-  const size_t mask = cells_.size() - 1;
-  size_t i = FirstSlot(key);
-  for (; cells_[i].used; i = (i + 1) & mask)
-    if (cells_[i].key == key) return cells_[i].list;
-  cells_[i].used = true;
-  cells_[i].key = key;
+  const size_t mask = cells.size() - 1;
+  size_t i = FirstSlot(grid, key);
+  for (; cells[i].used; i = (i + 1) & mask)
+    if (cells[i].key == key) return cells[i].list;
+  cells[i].used = true;
+  cells[i].key = key;
   // Room for a crowd from the start, so that walkers gathering in a cell seldom make its list grow.
-  cells_[i].list.reserve(16);
-  ++cellsUsed_;
-  return cells_[i].list;
+  cells[i].list.reserve(16);
+  ++grid.used;
+  return cells[i].list;
 }
 
 void PhysicsWorld::Unlist(uint32_t r) {
@@ -361,21 +387,24 @@ void PhysicsWorld::Unlist(uint32_t r) {
     rec.large = false;
   }
   if (!rec.inGrid) return;
+  Grid& grid = grids_[rec.layer];
   for (int32_t x = rec.x0; x <= rec.x1; ++x)
     for (int32_t z = rec.z0; z <= rec.z1; ++z) {
-      std::vector<CellEntry>& list = CellList(x, z);
-      if (auto it = std::find_if(list.begin(), list.end(), [r](const CellEntry& e) { return e.record == r; });
-          it != list.end()) {
-        *it = list.back();
-        list.pop_back();
+      std::vector<CellEntry>& list = CellList(grid, x, z);
+      // The last entry takes this one's place, and its record learns where it now stands.
+      const uint32_t slot = entrySlots_[r][CellIndexOf(rec, x, z)];
+      if (slot + 1 < list.size()) {
+        const CellEntry moved = list.back();
+        list[slot] = moved;
+        entrySlots_[moved.record][CellIndexOf(records_[moved.record], x, z)] = slot;
       }
+      list.pop_back();
     }
   rec.inGrid = false;
 }
 
 void PhysicsWorld::List(uint32_t r) {
   // Colliders spanning many cells (the ground, a wide area) are tested against every collider instead.
-  constexpr int64_t kMaxCells = 16;
   Record& rec = records_[r];
   const int32_t x0 = Cell(rec.min.x), x1 = Cell(rec.max.x), z0 = Cell(rec.min.z), z1 = Cell(rec.max.z);
   const bool large = static_cast<int64_t>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
@@ -389,17 +418,29 @@ void PhysicsWorld::List(uint32_t r) {
     return;
   }
   if (rec.large) Unlist(r);
-  // Same cells: the entries take the new bounds and switches when the search walks them.
-  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) return;
+  Grid& grid = grids_[rec.layer];
   const CellEntry entry = EntryOf(r);
+  // Same cells: the entries take the new bounds and switches, when the search walks them (a layer
+  // that touches itself) or else here, where they stand.
+  if (rec.inGrid && x0 == rec.x0 && x1 == rec.x1 && z0 == rec.z0 && z1 == rec.z1) {
+    if (LayersTouch(rec.layer, rec.layer)) return;
+    for (int32_t x = x0; x <= x1; ++x)
+      for (int32_t z = z0; z <= z1; ++z) CellList(grid, x, z)[entrySlots_[r][CellIndexOf(rec, x, z)]] = entry;
+    return;
+  }
   if (rec.inGrid) Unlist(r);
-  for (int32_t x = x0; x <= x1; ++x)
-    for (int32_t z = z0; z <= z1; ++z) CellList(x, z).push_back(entry);
   rec.x0 = x0;
   rec.x1 = x1;
   rec.z0 = z0;
   rec.z1 = z1;
+  for (int32_t x = x0; x <= x1; ++x)
+    for (int32_t z = z0; z <= z1; ++z) {
+      std::vector<CellEntry>& list = CellList(grid, x, z);
+      entrySlots_[r][CellIndexOf(rec, x, z)] = static_cast<uint32_t>(list.size());
+      list.push_back(entry);
+    }
   rec.inGrid = true;
+  gridLayers_ |= uint32_t{1} << rec.layer;
 }
 
 void PhysicsWorld::Refresh(uint32_t r) {
@@ -414,6 +455,10 @@ void PhysicsWorld::Refresh(uint32_t r) {
     if (!rec.active) {
       Unlist(r);
       return;
+    }
+    if (c->layer() != rec.layer) {
+      Unlist(r);  // out of the old layer's grid
+      rec.layer = c->layer();
     }
     const Rigidbody* body = rec.attached;
     rec.body = body && body->IsActiveAndEnabled() ? body : nullptr;
@@ -435,6 +480,7 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
   const Record& a = records_[i];
   const Record& b = records_[j];
   if (!(a.trigger || b.trigger) || !(a.body || b.body) || (a.body && a.body == b.body)) return;
+  if (!LayersTouch(a.layer, b.layer)) return;
   if (a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y || a.max.z < b.min.z ||
       b.max.z < a.min.z)
     return;
@@ -461,18 +507,26 @@ void PhysicsWorld::FindContacts() {
     const Record& rec = records_[changed_[n]];
     return rec.active && !rec.large && rec.inGrid ? &rec : nullptr;
   };
+  // The cells of the grids a record walks, one by one.
+  const auto forEachCell = [this](const Record& rec, auto&& visit) {
+    for (uint32_t layers = WalkedLayers(rec); layers; layers &= layers - 1) {
+      Grid& grid = grids_[static_cast<size_t>(__builtin_ctz(layers))];
+      for (int32_t x = rec.x0; x <= rec.x1; ++x)
+        for (int32_t z = rec.z0; z <= rec.z1; ++z) visit(grid, x, z);
+    }
+  };
   for (size_t n = 0; n < changed_.size(); ++n) {
-    if (const Record* next = ahead(n + kSlotsAhead); next && !cells_.empty())
-      for (int32_t x = next->x0; x <= next->x1; ++x)
-        for (int32_t z = next->z0; z <= next->z1; ++z)
-          __builtin_prefetch(&cells_[FirstSlot(CellKey(x, z))]);
+    if (const Record* next = ahead(n + kSlotsAhead))
+      forEachCell(*next, [](const Grid& grid, int32_t x, int32_t z) {
+        if (!grid.cells.empty()) __builtin_prefetch(&grid.cells[FirstSlot(grid, CellKey(x, z))]);
+      });
     if (const Record* next = ahead(n + kListsAhead))
-      for (int32_t x = next->x0; x <= next->x1; ++x)
-        for (int32_t z = next->z0; z <= next->z1; ++z)
-          if (const std::vector<CellEntry>* list = FindCell(x, z); list && !list->empty()) {
-            __builtin_prefetch(list->data());
-            __builtin_prefetch(reinterpret_cast<const char*>(list->data()) + 64);
-          }
+      forEachCell(*next, [](Grid& grid, int32_t x, int32_t z) {
+        if (const std::vector<CellEntry>* list = FindCell(grid, x, z); list && !list->empty()) {
+          __builtin_prefetch(list->data());
+          __builtin_prefetch(reinterpret_cast<const char*>(list->data()) + 64);
+        }
+      });
     const uint32_t r = changed_[n];
     const Record& rec = records_[r];
     if (!rec.active) continue;
@@ -485,30 +539,29 @@ void PhysicsWorld::FindContacts() {
       }
       continue;
     }
-    for (int32_t x = rec.x0; x <= rec.x1; ++x)
-      for (int32_t z = rec.z0; z <= rec.z1; ++z) {
-        std::vector<CellEntry>* list = FindCell(x, z);
-        if (!list) continue;
-        for (CellEntry& entry : *list) {
-          const uint32_t j = entry.record;
-          if (j == r) {
-            entry = EntryOf(r);
-            continue;
-          }
-          // A changed neighbour's entry may be older than its record: the record is read instead.
-          const bool changed = ChangedNow(j);
-          if (changed && j < r) continue;
-          const CellEntry& other = changed ? EntryOf(j) : entry;
-          if (!(rec.trigger || other.trigger) || !(rec.bodyKey || other.bodyKey) || rec.bodyKey == other.bodyKey)
-            continue;
-          if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
-              other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)
-            continue;
-          // A pair sharing several cells is tested only in the cell holding its overlap's corner.
-          if (Cell(std::max(rec.min.x, other.min.x)) != x || Cell(std::max(rec.min.z, other.min.z)) != z) continue;
-          TestPair(r, j);
+    forEachCell(rec, [&](Grid& grid, int32_t x, int32_t z) {
+      std::vector<CellEntry>* list = FindCell(grid, x, z);
+      if (!list) return;
+      for (CellEntry& entry : *list) {
+        const uint32_t j = entry.record;
+        if (j == r) {
+          entry = EntryOf(r);
+          continue;
         }
+        // A changed neighbour's entry may be older than its record: the record is read instead.
+        const bool changed = ChangedNow(j);
+        if (changed && j < r) continue;
+        const CellEntry& other = changed ? EntryOf(j) : entry;
+        if (!(rec.trigger || other.trigger) || !(rec.bodyKey || other.bodyKey) || rec.bodyKey == other.bodyKey)
+          continue;
+        if (rec.max.x < other.min.x || other.max.x < rec.min.x || rec.max.z < other.min.z ||
+            other.max.z < rec.min.z || rec.max.y < other.min.y || other.max.y < rec.min.y)
+          continue;
+        // A pair sharing several cells is tested only in the cell holding its overlap's corner.
+        if (Cell(std::max(rec.min.x, other.min.x)) != x || Cell(std::max(rec.min.z, other.min.z)) != z) continue;
+        TestPair(r, j);
       }
+    });
     for (uint32_t j : large_) {
       if (ChangedNow(j)) continue;  // the large one's own scan tests the pair
       TestPair(r, j);

@@ -1,9 +1,12 @@
 #pragma once
 // Colliders, bodies, trigger contacts and ray casts.
 //
-// A contact between two colliders is reported when at least one of them is a trigger and at least
-// one belongs to a body (a Rigidbody on its object or an ancestor); colliders of the same body never
-// touch each other. Contacts are found once per fixed step: OnTriggerEnter on the step they begin,
+// A contact between two colliders is reported when at least one of them is a trigger, at least one
+// belongs to a body (a Rigidbody on its object or an ancestor), and their layers touch; colliders of
+// the same body never touch each other. Every collider stands on one of 32 layers (0 unless set), and
+// every pair of layers touches unless the world is told otherwise (SetLayersTouch): a pair whose
+// layers do not touch is never looked at, so a crowd on a layer that does not touch itself costs what
+// the same colliders cost spread out. Ray casts and overlap queries see every layer. Contacts are found once per fixed step: OnTriggerEnter on the step they begin,
 // OnTriggerStay on every later step they last, OnTriggerExit on the first step they are over. Both
 // objects hear of it, each with the other collider; so does the object of a collider's body when
 // that is another object. A collider that comes under another body while touching ends the contact
@@ -11,9 +14,10 @@
 // deactivated while touching reports nothing more. Contacts of one step are reported in a fixed
 // order, so runs repeat.
 //
-// The search keeps every collider's world shape in a uniform grid on the ground plane (XZ) from step
-// to step, and looks again only at colliders that changed since the last step: moved (their object
-// or an ancestor), switched on or off, reshaped, added or removed. A pair in which neither side
+// The search keeps every collider's world shape in a uniform grid of its layer on the ground plane
+// (XZ) from step to step, and looks again only at colliders that changed since the last step: moved
+// (their object or an ancestor), switched on or off, reshaped, moved to another layer, added or
+// removed. A pair in which neither side
 // changed keeps its contact without a test. So a step costs what moved and what touches, not what
 // merely stands there: a colony of standing buildings costs nothing. Everything that changes a
 // collider goes through a setter (the object's pose, SetEnabled, SetActive, the shape setters), which
@@ -60,7 +64,12 @@ struct WorldShape {
 
 class Collider : public Component {
  public:
+  static constexpr uint8_t kLayers = 32;
+
   bool isTrigger() const { return isTrigger_; }
+  uint8_t layer() const { return layer_; }
+  // [Limit: < kLayers] A layer past the last is refused: the collider keeps the one it has.
+  void SetLayer(uint8_t layer);
   void SetTrigger(bool trigger);
   Vec3 center() const { return center_; }  // local offset from the object's origin
   void SetCenter(Vec3 center);
@@ -69,7 +78,7 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), center_(o.center_) {}
+  Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), layer_(o.layer_), center_(o.center_) {}
   void EngineAttach() override;
   void EngineDetach() override;
   void EngineEnabledChanged() override;
@@ -79,6 +88,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   bool isTrigger_ = false;
+  uint8_t layer_ = 0;
   Vec3 center_;
   uint32_t physicsIndex_ = UINT32_MAX;  // this collider's record in the world, while it is live
 };
@@ -124,6 +134,12 @@ class PhysicsWorld {
   void Step();
   // Something changed which colliders belong to which body, or a body went on or off.
   void BodiesChanged() { bodiesDirty_ = true; }
+  // Whether colliders of layers a and b may touch (both ways); all layers touch until told. Pairs
+  // that touched and no longer may end (with OnTriggerExit) on the next step.
+  void SetLayersTouch(uint8_t a, uint8_t b, bool touch);
+  bool LayersTouch(uint8_t a, uint8_t b) const {
+    return a < Collider::kLayers && b < Collider::kLayers && ((touches_[a] >> b) & 1);
+  }
   // Notices from the scene: the object (and everything below it) moved; the object went active or
   // inactive, was destroyed, or components joined or left it; a collider was switched on or off or
   // reshaped.
@@ -207,6 +223,7 @@ class PhysicsWorld {
     RefId id;
 
     Vec3 min, max;              // the shape's bounds in the world
+    uint8_t layer = 0;          // the collider's layer, and the grid it is listed in
     const Rigidbody* body = nullptr;  // the active body it belongs to, if any
     Rigidbody* attached = nullptr; // its body whether active or not
     bool active = false;        // takes part in contacts (enabled, active, not destroyed)
@@ -230,6 +247,8 @@ class PhysicsWorld {
   void Refresh(uint32_t record);
   void Unlist(uint32_t record);
   void List(uint32_t record);
+  // A collider is listed in at most this many cells; larger ones are tested against every collider.
+  static constexpr int32_t kMaxCells = 16;
   // A collider listed in a cell, with what a pair test reads first: the search walks a cell's
   // entries one after another instead of visiting every neighbour's record.
   // Half a line: a cell's list is read whole by every collider that moves in it.
@@ -246,10 +265,28 @@ class PhysicsWorld {
     const Record& rec = records_[r];
     return {rec.min, rec.max, r, rec.trigger, rec.bodyKey};
   }
-  std::vector<CellEntry>& CellList(int32_t x, int32_t z);
-  std::vector<CellEntry>* FindCell(int32_t x, int32_t z);
+  // One grid per layer: a collider walks the grids of the layers its own touches, and never reads
+  // the entries of colliders it cannot touch. Open addressing over cell keys; lists keep their
+  // capacity when they empty, so a steady colony does not allocate.
+  struct GridCell {
+    uint64_t key;
+    bool used = false;
+    std::vector<CellEntry> list;
+  };
+  struct Grid {
+    LargeVector<GridCell> cells;
+    size_t used = 0;
+  };
+  static std::vector<CellEntry>& CellList(Grid& grid, int32_t x, int32_t z);
+  static std::vector<CellEntry>* FindCell(Grid& grid, int32_t x, int32_t z);
   // Where a cell's probe starts in the table (not empty): the search asks for it ahead of FindCell.
-  size_t FirstSlot(uint64_t key) const;
+  static size_t FirstSlot(const Grid& grid, uint64_t key);
+  // The layers whose grids a collider of this record walks.
+  uint32_t WalkedLayers(const Record& rec) const { return touches_[rec.layer] & gridLayers_; }
+  // Which of a record's cells (x, z) is, counting along z first: the place of its entry's index.
+  static uint32_t CellIndexOf(const Record& rec, int32_t x, int32_t z) {
+    return static_cast<uint32_t>((x - rec.x0) * (rec.z1 - rec.z0 + 1) + (z - rec.z0));
+  }
   void FindContacts();
   void TestPair(uint32_t i, uint32_t j);
   void Report();
@@ -270,15 +307,12 @@ class PhysicsWorld {
   std::vector<uint32_t> large_;      // active records too big for the grid
   bool bodiesDirty_ = false;
 
-  // The grid: cell -> records listed in it. Open addressing over cell keys; lists keep their
-  // capacity when they empty, so a steady colony does not allocate.
-  struct GridCell {
-    uint64_t key;
-    bool used = false;
-    std::vector<CellEntry> list;
-  };
-  LargeVector<GridCell> cells_;
-  size_t cellsUsed_ = 0;
+  std::array<uint32_t, Collider::kLayers> touches_;  // per layer, a bit for each layer it touches
+  std::array<Grid, Collider::kLayers> grids_;
+  uint32_t gridLayers_ = 0;  // layers whose grid has held a collider
+  // Per record, where its entry stands in each of its cells' lists (CellIndexOf): a collider leaves
+  // or updates its entries without searching lists that a crowd may have made long.
+  LargeVector<std::array<uint32_t, kMaxCells>> entrySlots_;
 
   LargeVector<Contact> fresh_;     // this step's tested pairs
   LargeVector<Contact> found_;     // this step's contacts, sorted by key

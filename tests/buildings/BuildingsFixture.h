@@ -14,6 +14,7 @@
 #include "content/ColonyScene.h"
 #include "content/GameContent.h"
 #include "core/VantorManager.h"
+#include "platform/Camera.h"
 #include "platform/EngineTestFixture.h"  // ByName
 #include "platform/HeadlessPlatform.h"
 #include "platform/Scene.h"
@@ -36,6 +37,14 @@ class ColonyFixture {
   }
 
   VantorManager& Manager() const { return *VantorManager::current; }
+
+  // Moves the camera, as it is turned, to look at `spot` on the ground from its present height.
+  void LookAt(Vec3 spot) {
+    GameObject& eye = scene.mainCamera()->gameObject();
+    const Vec3 forward = eye.Rotation() * Vec3{0, 0, 1};
+    const float height = eye.Position().y - spot.y;
+    eye.SetLocalPosition(spot - forward * (height / -forward.y));
+  }
 
   GameObject& Place(TypeBuilding kind, Vec3 at, float heading = 0) {
     return scene.Instantiate(*colony.buildingTemplates.For(kind), at, Quat::Yaw(heading));

@@ -25,12 +25,15 @@ class Center : public ColonyFixture {
   }
 };
 
+using Outcome = VantorBuildingCoordinateCenter::Recruit;
+
 struct RecruitCase {
   std::string name;
   int32_t capacity;
   int workers;
   int32_t credit;
   bool recruited;
+  VantorBuildingCoordinateCenter::Recruit outcome;
 };
 
 class Recruit : public ::testing::TestWithParam<RecruitCase>, public Center {};
@@ -44,7 +47,7 @@ TEST_P(Recruit, SpendsThePriceOnlyWhenThereIsRoomAndCredit) {
   Manager().SetDataResource(TypeConsumable::CloudCredit, c.credit);
   int refused = Played("cue.refused"), pressed = Played("cue.press");
 
-  center.RecruitWorker();
+  EXPECT_EQ(center.TryRecruitWorker(), c.outcome);
 
   size_t expected = static_cast<size_t>(c.workers) + (c.recruited ? 1 : 0);
   EXPECT_EQ(Manager().workers.size(), expected);
@@ -59,11 +62,13 @@ TEST_P(Recruit, SpendsThePriceOnlyWhenThereIsRoomAndCredit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Recruit,
-                         ::testing::Values(RecruitCase{"LastPlaceTakesTheLastCredit", 5, 4, 5, true},
-                                           RecruitCase{"AtCapacity", 5, 5, 100, false},
-                                           RecruitCase{"OverCapacity", 2, 3, 100, false},
-                                           RecruitCase{"NoBuildingsNoCapacity", 0, 0, 100, false},
-                                           RecruitCase{"ShortOfCredit", 5, 0, 4, false}),
+                         ::testing::Values(RecruitCase{"LastPlaceTakesTheLastCredit", 5, 4, 5, true, Outcome::Recruited},
+                                           RecruitCase{"AtCapacity", 5, 5, 100, false, Outcome::AtWorkerCapacity},
+                                           RecruitCase{"OverCapacity", 2, 3, 100, false, Outcome::AtWorkerCapacity},
+                                           RecruitCase{"NoBuildingsNoCapacity", 0, 0, 100, false, Outcome::AtWorkerCapacity},
+                                           RecruitCase{"CapacityIsCheckedBeforeCredit", 1, 1, 0, false,
+                                                       Outcome::AtWorkerCapacity},
+                                           RecruitCase{"ShortOfCredit", 5, 0, 4, false, Outcome::ShortOfCredit}),
                          ByName{});
 
 class CenterPanel : public ::testing::Test, public Center {};
@@ -97,6 +102,23 @@ TEST_F(CenterPanel, ListsTheHomelessInWorkerOrderAndAddsARecruitAtOnce) {
   VantorWorker& recruit = *Manager().workers.back();
   EXPECT_EQ(RowNames(), (std::vector<std::string>{first.gameObject().name(), third.gameObject().name(),
                                                   recruit.gameObject().name()}));
+}
+
+// A crowd recruited in one frame is listed by one rebuild on the next frame, not one per recruit
+// (whose superseded rows would all live until the frame ended).
+TEST_F(CenterPanel, ListsACrowdOfOneFrameInOneRebuild) {
+  center.ShowUI();
+  Frames(1);
+  ASSERT_TRUE(RowNames().empty());
+  Manager().maxWorker = 200;
+  Manager().SetDataResource(TypeConsumable::CloudCredit, 1000);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(center.TryRecruitWorker(), Outcome::Recruited);
+  EXPECT_TRUE(center.parentItemContent->children().empty());  // no row made, none to throw away
+  Frames(1);
+  EXPECT_EQ(center.parentItemContent->children().size(), 200u);
+  std::vector<std::string> names;
+  for (const Ref<VantorWorker>& w : Manager().workers) names.push_back(w->gameObject().name());
+  EXPECT_EQ(RowNames(), names);
 }
 
 struct ResetCase {

@@ -15,7 +15,7 @@ class RecordingPanel : public ComponentOf<RecordingPanel>, public VantorIBuildin
   void ShowBuilding(GameObject& building) override { shown.push_back(&building); }
 };
 
-// The camera of the colony scene looks at this spot of the ground.
+// A spot of open ground, away from the coordinate center; the tests turn the camera to it.
 constexpr Vec3 kInView{200, 0, 188};
 
 struct TapCase {
@@ -31,6 +31,7 @@ class Tap : public ::testing::TestWithParam<TapCase>, public ColonyFixture {
     panel = &o.AddComponent<RecordingPanel>();
     VantorIBuildingPanel::jobPanel = Ref<VantorIBuildingPanel>(panel);
     VantorIBuildingPanel::restAreaPanel = Ref<VantorIBuildingPanel>(panel);
+    LookAt(kInView);
   }
   void TapOn(const GameObject& o, float height) {
     auto at = scene.mainCamera()->WorldToScreenPoint(o.Position() + Vec3{0, height, 0});
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Tap,
 
 // A worker standing inside a work area can still be tapped: the area lies flat on the ground.
 TEST_F(ColonyTest, WorkAreaLetsTapsThroughToWhatStandsInside) {
+  LookAt(kInView);
   PlaceJob(TypeBuilding::Kitchen, kInView);
   VantorWorker& w = NewWorker(kInView + Vec3{-8, 0, -8});
   Frames(1);
@@ -72,6 +74,7 @@ TEST_F(ColonyTest, WorkAreaLetsTapsThroughToWhatStandsInside) {
 }
 
 TEST_F(ColonyTest, TappedCenterOpensItsOwnPanel) {
+  LookAt(kInView);
   auto& center = PlaceAs<VantorBuildingCoordinateCenter>(TypeBuilding::CoordinateCenter, kInView);
   Frames(1);
   auto at = scene.mainCamera()->WorldToScreenPoint(center.gameObject().Position() + Vec3{0, 4, 0});

@@ -66,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"ProductNoSiteMakes", "/kitchen/products/1", "Water", "one of RoastedCorn, Grits"},
                       DamageCase{"ProductListedTwice", "/waremine/products/1", "AsdiumOre", "not listed before"},
                       DamageCase{"NoProducts", "/minprod/products", nlohmann::json::array(), "at least one product"},
-                      DamageCase{"NoHealth", "/kitchen/health", 0, "at least 1"},
-                      DamageCase{"JobBuildingWithoutDoors", "/waremine/doors", 0, "at least 1"},
+                      DamageCase{"NoHealth", "/kitchen/health", 0, "from 1 to 100000"},
+                      DamageCase{"JobBuildingWithoutDoors", "/waremine/doors", 0, "from 1 to 64"},
                       DamageCase{"MisspeltKey", "/minprod/doorCount", 2, "unexpected member"},
                       DamageCase{"FlatFootprint", "/restArea/footprint", nlohmann::json::array({8, 4}), "[width, height, depth]"},
-                      DamageCase{"NegativePrice", "/coordinateCenter/workerPrice", -1, "at least 0"},
-                      DamageCase{"NoWorkArea", "/kitchen/workAreaSize", 0, "above 0"}),
+                      DamageCase{"NegativePrice", "/coordinateCenter/workerPrice", -1, "from 0 to 1000000"},
+                      DamageCase{"NoWorkArea", "/kitchen/workAreaSize", 0, "from 1 to 100"}),
     ByName{});
 
 TEST(TemplateData, TextThatIsNoJsonIsRefused) {

@@ -137,10 +137,11 @@ TEST_F(ColonyTest, TurnedBuildingsAreaKeepsToTheMapsAxes) {
   EXPECT_EQ(Holding(b, corner), Only(2, 5));
 }
 
-// The camera of the colony scene looks at this spot of the ground.
+// A spot of open ground, away from the coordinate center; the tests turn the camera to it.
 constexpr Vec3 kInView{200, 0, 188};
 
 TEST_F(ColonyTest, ToggleAreaShowsAndHidesTheMarker) {
+  LookAt(kInView);
   VantorJobBuilding& b = PlaceJob(TypeBuilding::Kitchen, kInView);
   Frames(1);
   int presses = Played("cue.press");

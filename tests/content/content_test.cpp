@@ -6,9 +6,13 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "content/ColonyScene.h"
 #include "content/DataFile.h"
 #include "content/GameContent.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/Scene.h"
 
 namespace vantor {
 namespace {
@@ -115,7 +119,7 @@ TEST_F(BrokenData, MessagesNameTheFileThePlaceAndWhatWasExpected) {
       {buildings, Replace(Shipped(buildings), "\"price\": 25", "\"price\": \"25\""),
        "catalog/buildings.json: at /buildings/1/price: expected a whole number"},
       {buildings, Replace(Shipped(buildings), "\"price\": 25", "\"price\": -25"),
-       "at /buildings/1/price: expected a whole number of at least 0, found a number -25"},
+       "at /buildings/1/price: expected a whole number from 0 to 1000000000, found a number -25"},
       {buildings, Replace(Shipped(buildings), "\"kind\": \"Kitchen\"", "\"kind\": \"Kitchn\""),
        "at /buildings/3/kind: expected the name of a building kind, found a string \"Kitchn\""},
       {buildings, Replace(Shipped(buildings), "\"kind\": \"Kitchen\"", "\"kind\": \"RestArea\""),
@@ -148,6 +152,137 @@ TEST_F(BrokenData, AMissingFileIsNamed) {
   platform.memoryFiles.files.erase("/data/icons.json");
   GameContent content;
   EXPECT_EQ(TryLoadGameContent(platform, "/data", content).rfind("icons.json: cannot be read", 0), 0u);
+}
+
+// Every number a designer writes has a range; one outside it is refused with the file, the place
+// and the range, whatever the number's own type would hold.
+TEST_F(BrokenData, NumbersOutsideTheirRangeAreRefused) {
+  struct Case {
+    std::string file, pointer;
+    nlohmann::json value;
+    std::string expected;
+  };
+  const std::string worker = "templates/worker.json", buildings = "templates/buildings.json",
+                    sites = "templates/extensions.json";
+  const Case cases[] = {
+      {worker, "/walk/speed", 2e9, "templates/worker.json: at /walk/speed: expected a number from 0.1 to 20, found a number"},
+      {worker, "/walk/radius", 0, "at /walk/radius: expected a number from 0.05 to 2"},
+      {worker, "/touch/height", -1, "at /touch/height: expected a number from 0 to 5"},
+      {worker, "/nameLabel/height", -0.5, "at /nameLabel/height: expected a number from 0 to 20"},
+      {worker, "/nameLabel/fontSize", 1e30, "at /nameLabel/fontSize: expected a number from 4 to 200"},
+      {worker, "/energy", 2147483647, "at /energy: expected a whole number from 1 to 100000"},
+      {worker, "/health", 20.5, "at /health: expected a whole number from 1 to 100000"},
+      {worker, "/parts/bowl/offset/2", 1e6, "at /parts/bowl/offset/2: expected a number from -10 to 10"},
+      {buildings, "/restArea/spaceStorage", 2147483647, "at /restArea/spaceStorage: expected a whole number from 0 to 1000000"},
+      {buildings, "/kitchen/spaceWorker", 2147483647, "at /kitchen/spaceWorker: expected a whole number from 0 to 1000"},
+      {buildings, "/minprod/health", -1, "at /minprod/health: expected a whole number from 1 to 100000"},
+      {buildings, "/waremine/footprint/1", -4, "at /waremine/footprint/1: expected a number from 0.1 to 100"},
+      {buildings, "/kitchen/doorOffset", 1e38, "at /kitchen/doorOffset: expected a number from 0 to 50"},
+      {buildings, "/coordinateCenter/spawnPoint/0", -1e30, "at /coordinateCenter/spawnPoint/0: expected a number from -100 to 100"},
+      {sites, "/extensions/Anvil/timeWorking", 1e9, "at /extensions/Anvil/timeWorking: expected a whole number from 1 to 3600"},
+      {sites, "/extensions/Cactus/timeWorking", 0.01, "at /extensions/Cactus/timeWorking: expected a number from 0.1 to 3600"},
+      {sites, "/extensions/Campfire/reach", 1e6, "at /extensions/Campfire/reach: expected a number from 0.1 to 10"},
+      {sites, "/oreDeposit/energyConsume", -5, "at /oreDeposit/energyConsume: expected a whole number from 0 to 10000"},
+      {sites, "/extensions/Vineyard/fieldTimeWorking", 86400, "at /extensions/Vineyard/fieldTimeWorking: expected a whole number from 1 to 3600"},
+      {"colony.json", "/bonusMaxStorage", 2147483647, "colony.json: at /bonusMaxStorage: expected a whole number from 0 to 1000000000"},
+      {"colony.json", "/toastSeconds", 3600, "at /toastSeconds: expected a whole number from 1 to 60"},
+      {"colony.json", "/moveSpeed/start", 51, "at /moveSpeed/start: expected a number from 0 to 50"},
+      {"colony.json", "/loadingScreen/seconds", 3e38, "at /loadingScreen/seconds: expected a number from 0 to 60"},
+      {"map.json", "/ground/size/0", 1e9, "map.json: at /ground/size/0: expected a number from 20 to 1000"},
+      {"map.json", "/ground/size", {5000, 5000}, "map.json: at /ground/size/0: expected a number from 20 to 1000"},
+      {"map.json", "/buildableArea/size", {500, 200}, "at /buildableArea/size: expected a size no larger than the ground's"},
+      {"map.json", "/coordinateCenter/rotation", 1e20, "at /coordinateCenter/rotation: expected a number from -360 to 360"},
+      {"map.json", "/oreDeposits/0/position", {500, 10},
+       "at /oreDeposits/0/position: expected a position on the ground, from [0, 0] to [400, 400]"},
+      {"catalog/resources.json", "/resources/0/start", 2147483647, "at /resources/0/start: expected a whole number from 0 to 1000000000"},
+      {"catalog/resources.json", "/resources/4/quantityBuy", 1e5, "at /resources/4/quantityBuy: expected a whole number from 0 to 10000"},
+      {"catalog/extensions.json", "/extensions/0/needClassPoint", 1000000,
+       "at /extensions/0/needClassPoint: expected a whole number from 0 to 50000"},
+      {"catalog/buildings.json", "/buildings/1/price", 4294967296LL, "at /buildings/1/price: expected a whole number from 0 to 1000000000"},
+      {"recipes.json", "/recipes/0/eat/energy", 2147483647, "at /recipes/0/eat/energy: expected a whole number from 0 to 100000"},
+      {"recipes.json", "/recipes/0/materials/0/quantity", 1001, "at /recipes/0/materials/0/quantity: expected a whole number from 1 to 1000"},
+      {"icons.json", "/icons/credit/color/0", 2, "icons.json: at /icons/credit/color/0: expected a number from 0 to 1"},
+      {"names.json", "/lists/0/type", -1, "names.json: at /lists/0/type: expected a whole number from 0 to 7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + c.pointer);
+    nlohmann::json data = nlohmann::json::parse(Shipped(c.file));
+    data[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    std::string error = ErrorWith(c.file, data.dump());
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+  }
+}
+
+// A value nested far deeper than any data file needs, at a key whose type is checked: refused
+// while parsing, at its line and column, in a short message (the value is never printed whole).
+TEST_F(BrokenData, DeepNestingIsRefusedAtItsPlaceInAShortMessage) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepObjects = [] {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += "{\"a\":";
+    return s + "1" + std::string(100000, '}');
+  }();
+  // Brackets inside strings (an escaped quote among them) do not count towards the nesting.
+  const std::string note = R"("_n": "[[{\"[[", )";
+  struct Case {
+    std::string file, text, expected;
+  };
+  const Case cases[] = {
+      {"colony.json", R"({"toastSeconds": )" + deep + "}",
+       "colony.json: line 1, column 49: expected arrays and objects nested at most 32 levels deep"},
+      {"colony.json", "{" + note + R"("toastSeconds": )" + deep + "}",
+       "colony.json: line 1, column " + std::to_string(1 + note.size() + 16 + 32) + ": expected arrays and objects nested"},
+      {"templates/worker.json", "{\n  \"walk\": " + deepObjects + "}",
+       "templates/worker.json: line 2, column " + std::to_string(11 + 31 * 5) + ": expected arrays and objects nested"},
+      {"map.json", "{\"ground\": {\"size\": " + deep.substr(0, 50000) + "}}",
+       "map.json: line 1, column 51: expected arrays and objects nested at most 32 levels deep"},
+  };
+  for (const auto& c : cases) {
+    std::string error = ErrorWith(c.file, c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+    EXPECT_LT(error.size(), 200u) << c.file;
+  }
+}
+
+// Long strings and keys are quoted as a short excerpt.
+TEST_F(BrokenData, MessagesQuoteAShortExcerptOfWhatTheyFound) {
+  const std::string huge(1 << 20, 'x');
+  struct Case {
+    std::string file, text, expected;
+  };
+  const Case cases[] = {
+      {"colony.json", Replace(Shipped("colony.json"), "\"toastSeconds\": 5", "\"toastSeconds\": \"" + huge + "\""),
+       "at /toastSeconds: expected a whole number from 1 to 60, found a string \"xxxxxxxx"},
+      {"colony.json", Replace(Shipped("colony.json"), "\"toastSeconds\": 5", "\"" + huge + "\": 5"), "unexpected member \"xxxx"},
+      {"colony.json", "{\"toastSeconds\": \"" + huge, "colony.json: line 1, column"},
+      {"translations.csv", Shipped("translations.csv") + huge + ",a,\n", "expected a text in Indonesian for the term \"xxx"},
+  };
+  for (const auto& c : cases) {
+    std::string error = ErrorWith(c.file, c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error.substr(0, 300) << "\nwanted: " << c.expected;
+    EXPECT_LT(error.size(), 400u) << c.file;
+  }
+}
+
+// The ground's range is the mesh's: its largest ground carries a mesh, and a ground the mesh cannot
+// hold (possible only past the range) is refused naming the map's key.
+TEST(GroundSize, TheLargestGroundCarriesAMeshAndALargerOneNamesTheKey) {
+  HeadlessPlatform platform(1, /*realFiles=*/true);
+  GameContent content = LoadGameContent(platform, VANTOR_DATA_DIR);
+  content.map.groundSize = {kMaxGroundSide, kMaxGroundSide};
+  {
+    Scene scene(platform);
+    EXPECT_NO_THROW(BuildColonyScene(scene, content));
+  }
+  content.map.groundSize = {20 * kMaxGroundSide, kMaxGroundSide};
+  Scene scene(platform);
+  try {
+    BuildColonyScene(scene, content);
+    ADD_FAILURE() << "a ground of 20 km was laid out";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("map.json: at /ground/size: expected a ground the navigation mesh can hold", 0), 0u)
+        << e.what();
+  }
 }
 
 }  // namespace

@@ -208,6 +208,37 @@ TEST_F(LedgerTest, CapacityIsTheSumOfTheBuildingsPlusTheBonus) {
   EXPECT_EQ(manager->maxWorker, 2);
 }
 
+// Capacities and the storage in use are summed wide and stop at the int32 limit, as amounts do: a
+// colony of huge buildings or a fortune in storage never reads as a negative capacity or an empty
+// storage.
+TEST_F(LedgerTest, CapacitiesAndStorageInUseStopAtTheInt32Limit) {
+  constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+  manager->bonusMaxStorage = kMost - 5;
+  for (const char* name : {"a", "b", "c"}) {
+    auto& building = scene.CreateObject(name).AddComponent<CapacityBuilding>();
+    building.storage = kMost;
+    building.worker = kMost - 1;
+  }
+  Record(K::Corn).total = kMost;
+  Record(K::Water).total = kMost;
+  FixedStep();  // the buildings register on this frame
+  FixedStep();
+  EXPECT_EQ(manager->maxStorage, kMost);
+  EXPECT_EQ(manager->maxWorker, kMost);
+  EXPECT_EQ(manager->currentStorage, kMost);
+  EXPECT_EQ(platform.localization.GetGlobalParameter("max_storage"), "2147483647");
+  EXPECT_FALSE(manager->AvailabelStorage());
+  int32_t corn = manager->GetDataResource(K::Corn);
+  manager->AddResource(K::Corn, 1);  // full: dropped
+  EXPECT_EQ(manager->GetDataResource(K::Corn), corn);
+
+  // Ordinary values still add as they did, with a debt counting against what is stored.
+  Record(K::Water).total = -10;
+  Record(K::Corn).total = 30;
+  FixedStep();
+  EXPECT_EQ(manager->currentStorage, 20);
+}
+
 TEST_F(LedgerTest, ClassPointThresholdsAreReachedAtEquality) {
   EXPECT_FALSE(manager->CheckTargetResource(K::Grits));
   manager->classPointExperiences = 10;

@@ -1,10 +1,12 @@
 // Saving the colony and restoring it on the colony scene's first frame: what the save writes, how
 // restored buildings and doors are named, how workers are bound to them by those names, and the
-// saves that must restore only in part (records from another device, damaged records) or not at
-// all (a save from another device, which is kept aside).
+// saves that must restore only in part (records from another device, damaged records, workers
+// beyond the worker capacity, all kept beside the save) or not at all (a save from another device,
+// which is kept aside).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/VantorBuildingCoordinateCenter.h"
 #include "buildings/VantorBuildingKitchen.h"
 #include "buildings/VantorBuildingRestArea.h"
 #include "buildings/VantorDoorRestArea.h"
@@ -157,6 +160,26 @@ class Restore : public ::testing::Test {
     auto decoded = DecodeSave(*bytes, nullptr);
     EXPECT_TRUE(decoded);
     return decoded ? decoded->record : VantorSaveDataCollection();
+  }
+  // The records the restore could not take, kept beside the save ("data.vantor.dropped", then
+  // ".dropped.1" and so on); none when there is no such file.
+  std::optional<VantorSaveDataCollection> Dropped(int n = 0) const {
+    const std::string path = VantorSaveSystem::SavePath() + ".dropped" + (n ? "." + std::to_string(n) : "");
+    auto bytes = platform.memoryFiles.ReadFile(path, nullptr, UINT64_C(1) << 30);
+    if (!bytes) return std::nullopt;
+    auto decoded = DecodeSave(*bytes, nullptr);
+    EXPECT_TRUE(decoded) << path << " is to be a save file";
+    if (!decoded) return std::nullopt;
+    return decoded->record;
+  }
+  bool Logged(const std::string& words) const {
+    return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) { return l.find(words) != std::string::npos; });
+  }
+  std::vector<std::string> WorkerNames() const {
+    std::vector<std::string> names;
+    for (const auto& w : Manager().workers)
+      if (w) names.push_back(w->gameObject().name());
+    return names;
   }
   GameObject& Place(TypeBuilding kind, Vec3 at) {
     return scene->Instantiate(*colony.buildingTemplates.For(kind), at, Quat{}, Manager().parentBuilding.get());
@@ -461,6 +484,120 @@ TEST_F(Restore, SaveFromAnotherDeviceIsNotRestoredAndIsKeptAsideFromLaterSaves) 
   EXPECT_EQ(platform.memoryFiles.files.at(aside), foreignBytes);
 }
 
+// --- A save asked before the saved colony is in the scene.
+
+// Saves in its first frame: after the manager's restore, before the objects that made have had
+// theirs (they join the registries there).
+class SavesOnItsFirstFrame : public ComponentOf<SavesOnItsFirstFrame> {
+ public:
+  bool saved = false;
+  void Start() override { saved = VantorManager::current->SaveGameData(); }
+};
+
+enum class Asked { BeforeTheFirstFrame, InTheRestoreBeforeTheRestoredStart, AfterTheRestore };
+enum class Folder { ThisDevicesSave, ForeignSaveBeforeThisDevicesBackup, ForeignSaveAlone, Empty };
+struct EarlySaveCase {
+  std::string name;
+  Asked asked;
+  Folder folder;
+  bool keepsTheColony;  // the save holds the saved colony; else the fresh scene's
+};
+void PrintTo(const EarlySaveCase& c, std::ostream* os) { *os << c.name; }
+
+class EarlySave : public Restore, public ::testing::WithParamInterface<EarlySaveCase> {
+ protected:
+  // A rest area and a kitchen with a worker at home in the rest area, and an amount the fresh
+  // colony never has.
+  VantorSaveDataCollection Saved4321() const {
+    VantorSaveDataCollection save = Colony();
+    save.resource_cloudCredit = 4321;
+    save.setting_gameTime = 777;
+    save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::RestArea, 11, Spot(0)));
+    save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::Kitchen, 12, Spot(1), {Kind::Grits, Kind::Grits}));
+    save.workers.push_back(WorkerRecord(Tag(), "Olga", Spot(2), "door1-restarea11"));
+    return save;
+  }
+  void ExpectTheColony(const VantorSaveDataCollection& saved) const {
+    EXPECT_EQ(saved.resource_cloudCredit, 4321);
+    EXPECT_EQ(saved.setting_gameTime, 777);
+    EXPECT_EQ(saved.buildings.size(), 2u);
+    ASSERT_EQ(saved.workers.size(), 1u);
+    EXPECT_EQ(saved.workers[0]->name, "Olga");
+    EXPECT_EQ(saved.workers[0]->targetDoorRestArea, "door1-restarea11");
+  }
+};
+
+// The mend: a save before the restore (or while what it made waits for its first frame) writes the
+// saved colony as it stands, never the still empty scene in its place; with no colony of this
+// device's to keep, it writes the scene's.
+TEST_P(EarlySave, NeverReplacesTheSavedColonyWithAnEmptyOne) {
+  const EarlySaveCase& c = GetParam();
+  switch (c.folder) {
+    case Folder::ThisDevicesSave: Write(Saved4321()); break;
+    case Folder::ForeignSaveBeforeThisDevicesBackup:
+      Write(Saved4321());
+      platform.memoryFiles.Rename(VantorSaveSystem::SavePath(), VantorSaveSystem::BackupPath(), nullptr);
+      WriteFromAnotherDevice(Colony());
+      break;
+    case Folder::ForeignSaveAlone: WriteFromAnotherDevice(Colony()); break;
+    case Folder::Empty: break;
+  }
+  scene = std::make_unique<Scene>(platform);
+  colony = BuildColonyScene(*scene, content);
+  SavesOnItsFirstFrame* early = nullptr;
+  switch (c.asked) {
+    case Asked::BeforeTheFirstFrame: EXPECT_TRUE(Manager().SaveGameData()); break;
+    case Asked::InTheRestoreBeforeTheRestoredStart:
+      early = &scene->CreateObject("saves early").AddComponent<SavesOnItsFirstFrame>();
+      break;
+    case Asked::AfterTheRestore: Frames(1); EXPECT_TRUE(Manager().SaveGameData()); break;
+  }
+  if (c.asked == Asked::BeforeTheFirstFrame && c.folder == Folder::ThisDevicesSave) {
+    EXPECT_FALSE(platform.memoryFiles.Exists(VantorSaveSystem::BackupPath())) << "nothing changed: nothing rotated";
+  }
+  Frames(2);
+  if (early) {
+    EXPECT_TRUE(early->saved);
+  }
+  const VantorSaveDataCollection saved = Saved();
+  if (c.keepsTheColony) {
+    ExpectTheColony(saved);
+  } else {
+    EXPECT_TRUE(saved.buildings.empty());
+    EXPECT_TRUE(saved.workers.empty());
+    EXPECT_NE(saved.resource_cloudCredit, 4321);
+  }
+  EXPECT_EQ(saved.systemID, Tag());
+  // And the colony restored afterwards is the saved one too, whole.
+  if (c.keepsTheColony) {
+    Open();
+    EXPECT_EQ(Manager().GetDataResource(Kind::CloudCredit), 4321);
+    EXPECT_EQ(Manager().buildings.size(), 2u);
+    ASSERT_NE(Worker("Olga"), nullptr);
+    EXPECT_TRUE(Worker("Olga")->targetDoorRestArea);
+  }
+  // Nothing another device wrote was replaced.
+  if (c.folder == Folder::ForeignSaveBeforeThisDevicesBackup || c.folder == Folder::ForeignSaveAlone) {
+    EXPECT_TRUE(platform.memoryFiles.Exists(VantorSaveSystem::ForeignPath()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    When, EarlySave,
+    ::testing::Values(
+        EarlySaveCase{"BeforeTheFirstFrame", Asked::BeforeTheFirstFrame, Folder::ThisDevicesSave, true},
+        EarlySaveCase{"BeforeTheFirstFrameBehindAForeignSave", Asked::BeforeTheFirstFrame,
+                      Folder::ForeignSaveBeforeThisDevicesBackup, true},
+        EarlySaveCase{"BeforeTheFirstFrameWithOnlyAForeignSave", Asked::BeforeTheFirstFrame,
+                      Folder::ForeignSaveAlone, false},
+        EarlySaveCase{"BeforeTheFirstFrameWithNoSave", Asked::BeforeTheFirstFrame, Folder::Empty, false},
+        EarlySaveCase{"InTheRestoreBeforeTheRestoredObjectsStart", Asked::InTheRestoreBeforeTheRestoredStart,
+                      Folder::ThisDevicesSave, true},
+        EarlySaveCase{"AfterTheRestore", Asked::AfterTheRestore, Folder::ThisDevicesSave, true},
+        EarlySaveCase{"AfterTheRestoreBehindAForeignSave", Asked::AfterTheRestore,
+                      Folder::ForeignSaveBeforeThisDevicesBackup, true}),
+    test::ByName());
+
 // One colony with one record of each list from another device: that record alone is skipped.
 struct ForeignRecordCase {
   std::string name;
@@ -491,6 +628,14 @@ TEST_P(ForeignRecord, IsSkippedAloneAndTheRestIsRestored) {
   ASSERT_TRUE(pim);
   EXPECT_EQ(static_cast<bool>(pim->targetDoorRestArea), foreign != 1) << "its home stood on the skipped record";
   EXPECT_EQ(static_cast<bool>(pim->targetJob), foreign != 1);
+  // The skipped record is kept beside the save, as the only record there.
+  const auto dropped = Dropped();
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(dropped->extensions.size() + dropped->buildings.size() + dropped->workers.size(), 1u);
+  const int32_t keptTag = foreign == 0   ? dropped->extensions.at(0)->systemID
+                          : foreign == 1 ? dropped->buildings.at(0)->systemID
+                                         : dropped->workers.at(0)->systemID;
+  EXPECT_EQ(keptTag, other);
   if (foreign != 0) {
     auto* site = Manager().extensions[0].As<VantorExtension>().get();
     ASSERT_TRUE(site);
@@ -536,6 +681,23 @@ TEST_P(DamagedBuilding, DoesNotStopTheRestOfTheRestore) {
   ASSERT_TRUE(quin);
   EXPECT_TRUE(quin->targetDoorRestArea);
   EXPECT_EQ(Manager().GetDataResource(Kind::Water), 12);
+
+  // A record that does not stand is kept beside the save, bit for bit, with the colony's own
+  // values, and outlives the saves that no longer hold it.
+  const auto dropped = Dropped();
+  ASSERT_EQ(dropped.has_value(), !c.stands);
+  if (c.stands) return;
+  EXPECT_TRUE(Logged("restored without 1 building")) << (logLines.empty() ? "" : logLines.back());
+  EXPECT_TRUE(Logged(VantorSaveSystem::SavePath() + ".dropped"));
+  EXPECT_EQ(dropped->systemID, Tag());
+  EXPECT_EQ(dropped->resource_water, 12);
+  EXPECT_TRUE(dropped->workers.empty() && dropped->extensions.empty());
+  VantorSaveDataCollection expected = *dropped;
+  expected.buildings = {damaged};
+  EXPECT_TRUE(SameContent(*dropped, expected)) << "the damaged record as it was saved";
+  Manager().SaveGameData();
+  EXPECT_EQ(Saved().buildings.size(), 1u);
+  EXPECT_TRUE(Dropped()) << "still there after the next save";
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -554,6 +716,129 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"FewerProductsThanDoors", [](auto& r) { r.targetResources = {Kind::Grits}; }, true},
         DamageCase{"MoreProductsThanDoors", [](auto& r) { r.targetResources = {Kind::Grits, Kind::Grits, Kind::Bowl}; }, true}),
     test::ByName());
+
+// --- Workers without a usable place.
+
+struct WorkerDamage {
+  std::string name;
+  std::function<void(VantorWorkerData&)> damage;
+  bool atSpawn;  // its position cannot be used: it stands at the spawn point
+};
+void PrintTo(const WorkerDamage& c, std::ostream* os) { *os << c.name; }
+
+class DamagedWorker : public Restore, public ::testing::WithParamInterface<WorkerDamage> {};
+
+TEST_P(DamagedWorker, IsRestoredWithItsHomeAtTheSpawnPointOrUnturned) {
+  const WorkerDamage& c = GetParam();
+  VantorSaveDataCollection save = Colony();
+  save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::RestArea, 4, Spot(0)));
+  auto record = WorkerRecord(Tag(), "Uma", Spot(3), "door1-restarea4");
+  c.damage(*record);
+  save.workers.push_back(record);
+  Write(save);
+  Open();
+  VantorWorker* uma = Worker("Uma");
+  ASSERT_TRUE(uma);
+  EXPECT_TRUE(uma->targetDoorRestArea) << "it keeps its home";
+  EXPECT_EQ(uma->currentEnergy, 12);
+  const VantorBuildingCoordinateCenter& center = *VantorBuildingCoordinateCenter::current;
+  const Vec3 spawn = center.positionSpawn->Position();
+  const Vec3 at = uma->gameObject().Position();
+  EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+  if (c.atSpawn) {
+    EXPECT_LT((at - spawn).Length(), 0.5f);
+    EXPECT_TRUE(Logged("1 worker(s)")) << "the move is told";
+  } else {
+    EXPECT_LT((at - Spot(3)).Length(), 0.5f) << "where it was saved";
+  }
+  const Quat turn = uma->gameObject().Rotation();
+  EXPECT_TRUE(std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z) && std::isfinite(turn.w));
+  EXPECT_FALSE(Dropped()) << "nothing was lost";
+  Frames(50);
+  Manager().SaveGameData();
+  ASSERT_EQ(Saved().workers.size(), 1u) << "the next save holds it";
+  for (float v : Saved().workers[0]->position) EXPECT_TRUE(std::isfinite(v));
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedWorker,
+    ::testing::Values(
+        WorkerDamage{"PositionNotANumber", [](auto& r) { r.position = {kNaN, 0, 0}; }, true},
+        WorkerDamage{"PositionInfinite", [](auto& r) { r.position = {0, 0, -kInf}; }, true},
+        WorkerDamage{"PositionTooShort", [](auto& r) { r.position = {1, 2}; }, true},
+        WorkerDamage{"PositionMissing", [](auto& r) { r.position = {}; r.position.absent = true; }, true},
+        WorkerDamage{"RotationNotANumber", [](auto& r) { r.rotation = {0, kNaN, 0, 1}; }, false},
+        WorkerDamage{"RotationInfinite", [](auto& r) { r.rotation = {kInf, 0, 0, 1}; }, false},
+        WorkerDamage{"RotationMissing", [](auto& r) { r.rotation = {}; r.rotation.absent = true; }, false}),
+    test::ByName());
+
+// --- Workers beyond the worker capacity.
+
+TEST_F(Restore, WorkersBeyondTheRestoredCapacityAreKeptAsideThoseWithAHomeFirst) {
+  VantorSaveDataCollection save = Colony();
+  save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::RestArea, 4, Spot(0)));  // room for 3
+  struct Entry {
+    const char* name;
+    std::optional<std::string> home;
+  };
+  const Entry saved[] = {{"Ann", {}}, {"Bo", {}}, {"Cy", "door1-restarea4"}, {"Di", "door9-restarea9"},
+                         {"Ed", "door2-restarea4"}, {"Fay", {}}};
+  for (const Entry& w : saved) save.workers.push_back(WorkerRecord(Tag(), w.name, Spot(3), w.home));
+  Write(save);
+  Open();
+  Frames(1);
+  ASSERT_EQ(Manager().maxWorker, 3);
+  EXPECT_EQ(WorkerNames(), (std::vector<std::string>{"Ann", "Cy", "Ed"})) << "those with a home, then the first";
+  EXPECT_TRUE(Worker("Cy")->targetDoorRestArea && Worker("Ed")->targetDoorRestArea);
+  EXPECT_FALSE(Worker("Bo"));
+  EXPECT_TRUE(Logged("3 workers beyond the worker capacity of 3")) << (logLines.empty() ? "" : logLines.back());
+
+  const auto dropped = Dropped();
+  ASSERT_TRUE(dropped);
+  std::vector<std::string> kept;
+  for (const auto& w : dropped->workers) kept.push_back(w->name.value_or(""));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Bo", "Di", "Fay"})) << "in file order";
+  EXPECT_EQ(dropped->workers[1]->targetDoorRestArea, "door9-restarea9") << "as saved";
+  EXPECT_TRUE(dropped->buildings.empty());
+}
+
+// A crowd at one spot comes in up to the capacity its buildings give, whatever the file holds.
+TEST_F(Restore, CrowdOfAThousandWorkersOnOneSpotComesInUpToTheCapacity) {
+  VantorSaveDataCollection save = Colony();
+  for (int i = 0; i < 4; ++i) save.buildings.push_back(BuildingRecord(Tag(), TypeBuilding::RestArea, 10 + i, Spot(i)));
+  for (int i = 0; i < 1000; ++i) save.workers.push_back(WorkerRecord(Tag(), "crowd " + std::to_string(i), {0, 0, 0}));
+  Write(save);
+  Open();
+  Frames(5);
+  EXPECT_EQ(Manager().workers.size(), 12u);
+  ASSERT_TRUE(Dropped());
+  EXPECT_EQ(Dropped()->workers.size(), 988u);
+}
+
+// --- The side file.
+
+TEST_F(Restore, KeptRecordsAreNeverOverwrittenNorKeptTwice) {
+  auto saveWith = [&](int unknownKinds) {
+    VantorSaveDataCollection save = Colony();
+    for (int i = 0; i < unknownKinds; ++i)
+      save.buildings.push_back(BuildingRecord(Tag(), static_cast<TypeBuilding>(90 + i), i, Spot(i)));
+    Write(save);
+  };
+  saveWith(1);
+  Open();
+  ASSERT_TRUE(Dropped());
+  const Bytes first = platform.memoryFiles.files.at(VantorSaveSystem::SavePath() + ".dropped");
+  Open();  // started again before any save: the same records, kept already
+  EXPECT_FALSE(Dropped(1));
+  saveWith(2);
+  Open();
+  ASSERT_TRUE(Dropped(1));
+  EXPECT_EQ(Dropped(1)->buildings.size(), 2u);
+  EXPECT_EQ(platform.memoryFiles.files.at(VantorSaveSystem::SavePath() + ".dropped"), first);
+  EXPECT_FALSE(Dropped(2));
+}
 
 TEST_F(Restore, ShortProductListLeavesTheLaterDoorsTheirOwnProduct) {
   VantorSaveDataCollection save = Colony();

@@ -21,6 +21,7 @@ class BridgeTest : public EngineTest {
   // One ImGui context and font atlas for the suite: building the atlas is the slow part.
   static void SetUpTestSuite() {
     context_ = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no window settings file left behind
     bridge_ = new WidgetBridge();
   }
   static void TearDownTestSuite() {

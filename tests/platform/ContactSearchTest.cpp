@@ -1,10 +1,11 @@
 // The trigger-contact search against a look at every pair.
 //
 // A seeded crowd of colliders (boxes turned every way and balls, triggers and solids, on roots and
-// on children of moving parents, bodies of several colliders, and a ground and a lake too big for
-// the grid) is shaken for a couple of hundred steps: moved, turned, scaled, set to what it already
-// was, re-parented, switched off and on, reshaped, added, destroyed, given bodies and robbed of
-// them, and mostly left alone so that standing contacts are carried over. After every step the
+// on children of moving parents, bodies of several colliders, on three layers of which some do not
+// touch, and a ground and a lake too big for the grid) is shaken for a couple of hundred steps:
+// moved, turned, scaled, set to what it already was, re-parented, switched off and on, reshaped,
+// moved to another layer, added, destroyed, given bodies and robbed of them, while layers start
+// and stop touching, and mostly left alone so that standing contacts are carried over. After every step the
 // number of contacts the scene keeps, every hook each object heard, and what each object believes
 // it touches must be what a fresh test of every pair, made just before the step, says.
 
@@ -83,11 +84,13 @@ struct Seen {
   Key key;
   WorldShape shape;
   bool trigger;
+  uint8_t layer;
   const Rigidbody* body;     // its body, when that is on
   std::vector<Key> hearers;  // the recorders of its object and of its body's object
 };
 
-bool Touch(const Seen& a, const Seen& b) {
+bool Touch(const Seen& a, const Seen& b, const PhysicsWorld& layers) {
+  if (!layers.LayersTouch(a.layer, b.layer)) return false;
   if (!a.trigger && !b.trigger) return false;
   if (!a.body && !b.body) return false;
   if (a.body && a.body == b.body) return false;
@@ -113,7 +116,7 @@ World See(const Scene& scene) {
     for (Collider* c : o->GetComponents<Collider>()) {
       if (!c->IsActiveAndEnabled()) continue;
       const Rigidbody* rb = c->attachedRigidbody();
-      Seen s{KeyOf(*c), c->GetWorldShape(), c->isTrigger(), rb && rb->IsActiveAndEnabled() ? rb : nullptr, {}};
+      Seen s{KeyOf(*c), c->GetWorldShape(), c->isTrigger(), c->layer(), rb && rb->IsActiveAndEnabled() ? rb : nullptr, {}};
       s.hearers.push_back(KeyOf(*o->GetComponent<ContactRecorder>()));
       if (rb && &rb->gameObject() != o.get())
         s.hearers.push_back(KeyOf(*rb->gameObject().GetComponent<ContactRecorder>()));
@@ -123,13 +126,13 @@ World See(const Scene& scene) {
   return w;
 }
 
-Contacts BruteForce(const World& w) {
+Contacts BruteForce(const World& w, const PhysicsWorld& layers) {
   Contacts out;
   for (size_t i = 0; i < w.colliders.size(); ++i)
     for (size_t j = i + 1; j < w.colliders.size(); ++j) {
       const Seen& a = w.colliders[i];
       const Seen& b = w.colliders[j];
-      if (!Touch(a, b)) continue;
+      if (!Touch(a, b, layers)) continue;
       std::vector<Hearing>& heard = out[std::minmax(a.key, b.key)];
       for (Key r : a.hearers) heard.push_back({r, b.key});
       for (Key r : b.hearers) heard.push_back({r, a.key});
@@ -147,7 +150,7 @@ class Referee : public ComponentOf<Referee> {
 
   void FixedUpdate() override {
     world = See(scene());
-    contacts = BruteForce(world);
+    contacts = BruteForce(world, scene().physics());
   }
   void Update() override {
     for (const Ref<Collider>& c : doomed)
@@ -238,6 +241,7 @@ class ContactSearch : public EngineTest, public ::testing::WithParamInterface<Se
     }
     if (Chance(0.3f)) c->SetCenter(Offset() * 0.5f);
     c->SetTrigger(Chance(0.4f));
+    if (Chance(0.4f)) c->SetLayer(static_cast<uint8_t>(rng.Range(1, kLayersUsed)));
     return *c;
   }
   void Note(const std::string& what, const GameObject& o) { changes.push_back(what + " " + o.name()); }
@@ -257,6 +261,9 @@ class ContactSearch : public EngineTest, public ::testing::WithParamInterface<Se
       if (Chance(0.2f)) o.SetLocalScale(Stretch());
       if (!parent && Chance(0.12f)) drifters.push_back({&o, {Uniform(-0.4f, 0.4f), 0, Uniform(-0.4f, 0.4f)}});
     }
+    // Layer 1 is a crowd that never touches itself nor layer 2.
+    scene->physics().SetLayersTouch(1, 1, false);
+    scene->physics().SetLayersTouch(1, 2, false);
     GameObject& g = NewObject(nullptr);
     g.SetLocalPosition({0, -0.5f, 0});
     ground = &g;
@@ -434,6 +441,21 @@ class ContactSearch : public EngineTest, public ::testing::WithParamInterface<Se
     }
     replacements.clear();
   }
+  static constexpr int32_t kLayersUsed = 3;
+  void Relayer() {
+    Collider* c = Pick(All<Collider>(true));
+    if (!c) return;
+    c->SetLayer(static_cast<uint8_t>(rng.Range(0, kLayersUsed)));
+    Note("to layer " + std::to_string(c->layer()), *c);
+  }
+  // Two layers start or stop touching: every pair of theirs begins or ends on the next step.
+  void FlipLayers() {
+    const auto a = static_cast<uint8_t>(rng.Range(0, kLayersUsed));
+    const auto b = static_cast<uint8_t>(rng.Range(0, kLayersUsed));
+    const bool touch = !scene->physics().LayersTouch(a, b);
+    scene->physics().SetLayersTouch(a, b, touch);
+    changes.push_back("layers " + std::to_string(a) + " and " + std::to_string(b) + (touch ? " touch" : " no longer touch"));
+  }
   void FlipTrigger() {
     Collider* c = Pick(All<Collider>(true));
     if (!c) return;
@@ -480,7 +502,8 @@ class ContactSearch : public EngineTest, public ::testing::WithParamInterface<Se
         {4, &S::SetSameAgain},   {2, &S::Reparent},       {2, &S::SwitchActive},    {2, &S::SwitchCollider},
         {2, &S::SwitchBody},     {4, &S::Reshape},        {2, &S::FlipTrigger},     {4, &S::AddColliderSomewhere},
         {1, &S::DestroyObject},  {2, &S::DestroyCollider}, {2, &S::AddBody},        {1, &S::DestroyBody},
-        {1, &S::GrowOrShrink},   {1, &S::Replace},        {3, &S::Nothing}};
+        {1, &S::GrowOrShrink},   {1, &S::Replace},        {2, &S::Relayer},         {1, &S::FlipLayers},
+        {3, &S::Nothing}};
     int total = 0;
     for (const Weighted& w : kChanges) total += w.weight;
     int roll = rng.Range(0, total);

@@ -203,6 +203,88 @@ TEST_F(TriggerTest, BodyHearsOfItsChildCollidersAndNeverTouchesItself) {
                                               "walker Enter door", "door Enter feet", "door Enter hands"));
 }
 
+// --- layers
+//
+// The mover (a body) stands in the volume; layer 1 never touches itself, nor layer 2.
+
+struct LayerCase {
+  const char* name;
+  uint8_t moverLayer, volumeLayer;
+  bool touches;
+};
+
+class LayeredPair : public TriggerTest {
+ protected:
+  void Build(uint8_t moverLayer, uint8_t volumeLayer) {
+    scene->physics().SetLayersTouch(1, 1, false);
+    scene->physics().SetLayersTouch(1, 2, false);
+    mover = &RecordedObject("mover");
+    mover->AddComponent<Rigidbody>();
+    moverShape = &AddShape(*mover, Shape::Sphere, 1);
+    moverShape->SetTrigger(true);
+    moverShape->SetLayer(moverLayer);
+    volume = &RecordedObject("volume");
+    Collider& box = AddShape(*volume, Shape::Box, 2);
+    box.SetTrigger(true);
+    box.SetLayer(volumeLayer);
+    Settle();
+  }
+  static Log Both(const std::string& hook) { return {"mover " + hook + " volume", "volume " + hook + " mover"}; }
+  Collider* moverShape = nullptr;
+};
+
+class PairLayers : public LayeredPair, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(PairLayers, TouchOnlyWhereTheirLayersTouch) {
+  const LayerCase& c = GetParam();
+  Build(c.moverLayer, c.volumeLayer);
+  EXPECT_THAT(StepAt(0), UnorderedElementsAreArray(c.touches ? Both("Enter") : Log{}));
+  EXPECT_THAT(StepAt(0.2f), UnorderedElementsAreArray(c.touches ? Both("Stay") : Log{}));
+  EXPECT_EQ(scene->physics().ContactCount(), c.touches ? 1u : 0u);
+  EXPECT_EQ(scene->physics().Overlap(moverShape->GetWorldShape()).size(), 2u) << "queries see every layer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, PairLayers,
+                         ::testing::Values(LayerCase{"BothOnTheFirstLayer", 0, 0, true},
+                                           LayerCase{"ALayerThatDoesNotTouchItself", 1, 1, false},
+                                           LayerCase{"LayersThatDoNotTouch", 1, 2, false},
+                                           LayerCase{"TheOtherWayRound", 2, 1, false},
+                                           LayerCase{"ACrowdLayerWithTheFirst", 1, 0, true},
+                                           LayerCase{"ALayerPastTheLastIsRefused", 40, 0, true}),
+                         ByName());
+
+// While the two touch (the mover on layer 0, the volume on layer 2), their layers stop touching,
+// and later touch again.
+struct LayerChange {
+  const char* name;
+  std::function<void(Scene&, Collider& mover, bool touch)> set;
+};
+
+class LayerChanges : public LayeredPair, public ::testing::WithParamInterface<LayerChange> {};
+
+TEST_P(LayerChanges, EndTheContactAndBeginItAgain) {
+  Build(0, 2);
+  EXPECT_THAT(StepAt(0), UnorderedElementsAreArray(Both("Enter")));
+  GetParam().set(*scene, *moverShape, false);
+  EXPECT_THAT(StepAt(0), UnorderedElementsAreArray(Both("Exit")));
+  EXPECT_THAT(StepAt(0.2f), IsEmpty());
+  GetParam().set(*scene, *moverShape, true);
+  EXPECT_THAT(StepAt(0), UnorderedElementsAreArray(Both("Enter")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, LayerChanges,
+    ::testing::Values(LayerChange{"TheWorldIsTold",
+                                  [](Scene& s, Collider&, bool touch) { s.physics().SetLayersTouch(0, 2, touch); }},
+                      LayerChange{"TheColliderMoves",
+                                  [](Scene&, Collider& c, bool touch) { c.SetLayer(touch ? 0 : 1); }},
+                      LayerChange{"BothMoveToACrowdLayer",
+                                  [](Scene& s, Collider& c, bool touch) {
+                                    c.SetLayer(touch ? 0 : 1);
+                                    s.Find("volume")->GetComponent<Collider>()->SetLayer(touch ? 2 : 1);
+                                  }}),
+    ByName());
+
 // --- ray casts
 
 struct Body {

@@ -165,7 +165,7 @@ const BrokenBookCase kBroken[] = {
     {"MaterialQuantityZero",
      R"({"name": "x", "product": "AsdiumOre", "building": "Waremine", "extension": "None",
          "materials": [{"resource": "Corn", "quantity": 0}]})",
-     "at /recipes/0/materials/0/quantity: expected a whole number of at least 1"},
+     "at /recipes/0/materials/0/quantity: expected a whole number from 1 to 1000"},
     {"MaterialNotInTheCatalog",
      R"({"name": "x", "product": "AsdiumOre", "building": "Waremine", "extension": "None",
          "materials": [{"resource": "Water", "quantity": 1}]})",

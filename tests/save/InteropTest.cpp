@@ -71,6 +71,7 @@ TEST_P(PeerToGame, EveryFieldReadsAsThePeerReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Samples, PeerToGame,
                          ::testing::Values(PeerSample{"empty", false, nullptr}, PeerSample{"full", false, nullptr},
                                            PeerSample{"shared", false, nullptr}, PeerSample{"many", false, nullptr},
+                                           PeerSample{"interned", false, nullptr},
                                            PeerSample{"full", true, nullptr}, PeerSample{"shared", true, nullptr},
                                            PeerSample{"full", false, "Somebody.Else, Version=9.1.0.0"},
                                            PeerSample{"empty", true, "x"}));
@@ -100,17 +101,18 @@ TEST(GameToPeer, ThePeerReadsEveryField) {
 }
 
 // --- The same bytes.
-// A peer's file read and written again under its library name is the peer's file.
+// A peer's file read and written again under its library name is the peer's file, the strings it
+// shares between members (literals, interned names) shared again.
 TEST(SameBytes, RewritingAPeerFileGivesItsBytes) {
   REQUIRE_PEER();
   TempDir dir;
-  for (const char* sample : {"empty", "full", "many"}) {
+  for (const char* sample : {"empty", "full", "many", "shared", "interned"}) {
     SCOPED_TRACE(sample);
     std::string file = dir.File(std::string(sample) + ".vantor");
     ASSERT_EQ(MonoPeer::Run({"sample", sample, file}).status, 0);
     std::vector<uint8_t> theirs = ReadBytes(file);
     DecodedSave save = Decode(theirs);
-    auto ours = EncodeSave(save.record, save.library);
+    auto ours = EncodeSave(save.record, save.library, &save.sharedStrings);
     ASSERT_TRUE(ours);
     ASSERT_EQ(ours->size(), theirs.size());
     EXPECT_TRUE(*ours == theirs);

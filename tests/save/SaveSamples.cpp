@@ -1,11 +1,16 @@
 #include "save/SaveSamples.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
+#include <string_view>
+
+#include "core/Nrbf.h"
+#include "core/VantorSaveCodec.h"
 
 namespace vantor::test {
 
@@ -190,6 +195,27 @@ VantorSaveDataCollection PlainColony(int workers, int buildings, int extensions,
     r.workers.push_back(w);
   }
   return r;
+}
+
+std::vector<uint8_t> SingleNullsFile(uint32_t nulls, bool inList) {
+  VantorSaveDataCollection r;
+  r.workers.spare = static_cast<int32_t>(nulls);
+  std::vector<uint8_t> bytes = *EncodeSave(r);
+  // The workers' items array is the last object: its one run of nulls (0E and the count) is
+  // followed only by the end of the stream.
+  std::vector<uint8_t> out(bytes.begin(), bytes.end() - 6);
+  out.resize(out.size() + nulls, static_cast<uint8_t>(nrbf::RecordType::ObjectNull));
+  out.push_back(static_cast<uint8_t>(nrbf::RecordType::MessageEnd));
+  return inList ? WithWorkersListSize(std::move(out), static_cast<int32_t>(nulls)) : out;
+}
+
+std::vector<uint8_t> WithWorkersListSize(std::vector<uint8_t> file, int32_t size) {
+  // The list's size follows its items reference (5 bytes), which follows the list metadata's last
+  // member types: the items' element class and its library (4 bytes), then two primitive types.
+  std::string_view items = "VantorWorkerData[]";
+  auto at = std::search(file.begin(), file.end(), items.begin(), items.end()) - file.begin();
+  std::memcpy(file.data() + at + items.size() + 4 + 2 + 5, &size, 4);
+  return file;
 }
 
 std::string CaseName(const char* text) {

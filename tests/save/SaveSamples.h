@@ -3,7 +3,9 @@
 // (floats as their bits, strings as UTF-8 hex), so that the two sides' views of a file compare
 // line by line.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/VantorSaveDataCollection.h"
 
@@ -19,6 +21,13 @@ VantorSaveDataCollection EdgeColony();
 VantorSaveDataCollection PlainColony(int workers, int buildings, int extensions, uint32_t seed);
 
 std::string PeerDump(const VantorSaveDataCollection& record);
+
+// The file of a colony without workers whose workers' items array holds `nulls` (at least 256)
+// null records of one byte each, as the list's elements (`inList`) or as its spare capacity.
+std::vector<uint8_t> SingleNullsFile(uint32_t nulls, bool inList);
+
+// `file` (as EncodeSave writes it) with the workers list's size set to `size`, whatever its items.
+std::vector<uint8_t> WithWorkersListSize(std::vector<uint8_t> file, int32_t size);
 
 // A test name from a case's description: letters and digits kept, the rest "_".
 std::string CaseName(const char* text);

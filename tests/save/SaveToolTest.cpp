@@ -10,6 +10,7 @@ namespace vantor::test {
 namespace {
 
 using nlohmann::json;
+using nlohmann::ordered_json;
 
 DecodedSave Dumped(const VantorSaveDataCollection& record) {
   return *DecodeSave(*EncodeSave(record), nullptr);
@@ -85,10 +86,67 @@ const BadJson kBadJson[] = {
     {"negative spare capacity", [](json& j) { j["listShapes"]["workers"]["spare"] = -1; },
      "listShapes.workers.spare: may not be negative"},
     {"an empty library", [](json& j) { j["library"] = ""; }, "library: expected a library name"},
+    {"a shared string of other text",
+     [](json& j) { j["workers"][1]["name"] = {{"sameAs", "workers[0].name"}, {"text", "Sari"}}; },
+     "workers[1].name.text: differs from the string at workers[0].name"},
+    {"a string shared with a later one",
+     [](json& j) { j["workers"][0]["name"] = {{"sameAs", "workers[2].name"}, {"text", "Worker 2 Budi"}}; },
+     "workers[0].name.sameAs: expected the place of an earlier string member"},
+    {"a string shared with a place that is no string",
+     [](json& j) { j["workers"][1]["name"] = {{"sameAs", "workers[0].maxHealth"}, {"text", "100"}}; },
+     "workers[1].name.sameAs: expected the place of an earlier string member"},
+    {"a shared string without its text", [](json& j) { j["workers"][1]["name"] = {{"sameAs", "workers[0].name"}}; },
+     "workers[1].name: missing member \"text\""},
+    {"a string object with an unknown member", [](json& j) { j["workers"][1]["name"] = {{"text", ""}, {"own", true}}; },
+     "workers[1].name: unknown member \"own\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Json, SaveJsonErrors, ::testing::ValuesIn(kBadJson),
                          [](const ::testing::TestParamInfo<BadJson>& p) { return CaseName(p.param.name); });
+
+// Members that hold one string object in the file: the JSON says which, and writes them as one
+// again; plain strings in their place write each string on its own, as the game writes them.
+TEST(SaveJson, KeepsWhichStringsTheFileShares) {
+  VantorSaveDataCollection r;
+  for (int i = 0; i < 3; ++i) r.workers.push_back(std::make_shared<VantorWorkerData>());
+  VantorWorkerData &a = *r.workers[0], &b = *r.workers[1], &c = *r.workers[2];
+  a.name = b.name = "Budi";
+  a.targetDoorRestArea = a.targetJob = c.targetJob = "door1-restarea5";
+  b.targetDoorRestArea = b.targetJob = c.name = "";
+  SharedStrings shared = {{&a.name, &a.name},
+                          {&b.name, &a.name},
+                          {&a.targetDoorRestArea, &a.targetDoorRestArea},
+                          {&a.targetJob, &a.targetDoorRestArea},
+                          {&c.targetJob, &a.targetDoorRestArea},
+                          {&b.targetJob, &b.targetJob}};  // an empty string of its own
+  std::vector<uint8_t> bytes = *EncodeSave(r, kVantorSaveLibrary, &shared);
+  std::vector<uint8_t> unshared = *EncodeSave(r);
+  EXPECT_LT(bytes.size(), unshared.size());
+
+  DecodedSave save = *DecodeSave(bytes, nullptr);
+  ordered_json j = SaveToJson(save);
+  EXPECT_EQ(j["workers"][0]["name"], "Budi");
+  EXPECT_EQ(j["workers"][1]["name"].dump(), R"({"sameAs":"workers[0].name","text":"Budi"})");
+  EXPECT_EQ(j["workers"][0]["targetJob"].dump(), R"({"sameAs":"workers[0].targetDoorRestArea","text":"door1-restarea5"})");
+  EXPECT_EQ(j["workers"][2]["targetJob"]["sameAs"], "workers[0].targetDoorRestArea");
+  EXPECT_EQ(j["workers"][1]["targetDoorRestArea"], "");  // the one empty string
+  EXPECT_EQ(j["workers"][1]["targetJob"].dump(), R"({"text":""})");
+  EXPECT_EQ(j["workers"][2]["name"], "");
+
+  std::string error;
+  auto back = SaveFromJson(json::parse(j.dump()), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(SameContent(back->record, r));
+  EXPECT_TRUE(*EncodeSave(back->record, back->library, &back->sharedStrings) == bytes);
+
+  for (auto& w : j["workers"])
+    for (const char* member : {"name", "targetDoorRestArea", "targetJob"})
+      if (w[member].is_object()) w[member] = w[member]["text"];
+  back = SaveFromJson(json::parse(j.dump()), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(back->sharedStrings.empty());
+  EXPECT_TRUE(*EncodeSave(back->record, back->library, &back->sharedStrings) == unshared);
+}
 
 TEST(SaveJson, LibraryAndListShapesMayBeLeftOut) {
   json j = json::parse(SaveToJson(Dumped(EdgeColony())).dump());
@@ -149,19 +207,22 @@ TEST(SaveTool, RefusesWhatItCannotUse) {
   EXPECT_EQ(Tool({"frobnicate"}).status, 2);
 }
 
-// A file from the .NET peer through the inspector: the JSON writes the peer's bytes, and the peer
-// reads what the inspector writes.
+// A file from the .NET peer through the inspector: the JSON writes the peer's bytes (the strings
+// the peer shares shared again), and the peer reads what the inspector writes.
 TEST(SaveTool, TakesAndGivesPeerFiles) {
   if (!MonoPeer::Available()) GTEST_SKIP() << "Mono or mcs is not installed: the .NET peer cannot run";
   TempDir dir;
-  std::string peerFile = dir.File("peer.vantor"), jsonFile = dir.File("peer.json"), ours = dir.File("ours.vantor");
-  ASSERT_EQ(MonoPeer::Run({"sample", "full", peerFile}).status, 0);
-  PeerRun dump = Tool({"dump", peerFile});
-  ASSERT_EQ(dump.status, 0) << dump.err;
-  WriteBytes(jsonFile, std::vector<uint8_t>(dump.out.begin(), dump.out.end()));
-  ASSERT_EQ(Tool({"write", jsonFile, ours}).status, 0);
-  EXPECT_TRUE(ReadBytes(ours) == ReadBytes(peerFile));
-  EXPECT_EQ(MonoPeer::Run({"dump", ours}).out, MonoPeer::Run({"dump", peerFile}).out);
+  for (const char* sample : {"full", "shared", "interned"}) {
+    SCOPED_TRACE(sample);
+    std::string peerFile = dir.File("peer.vantor"), jsonFile = dir.File("peer.json"), ours = dir.File("ours.vantor");
+    ASSERT_EQ(MonoPeer::Run({"sample", sample, peerFile}).status, 0);
+    PeerRun dump = Tool({"dump", peerFile});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    WriteBytes(jsonFile, std::vector<uint8_t>(dump.out.begin(), dump.out.end()));
+    ASSERT_EQ(Tool({"write", jsonFile, ours}).status, 0);
+    EXPECT_TRUE(ReadBytes(ours) == ReadBytes(peerFile));
+    EXPECT_EQ(MonoPeer::Run({"dump", ours}).out, MonoPeer::Run({"dump", peerFile}).out);
+  }
 }
 
 }  // namespace

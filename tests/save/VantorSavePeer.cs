@@ -166,6 +166,24 @@ static class Peer {
       r.workers.Add(v);
       return r;
     }
+    if (name == "interned") {
+      // Names interned, so that workers of one name hold one string; door names that are one
+      // literal, in both door members of a worker and across workers; a job door that is the
+      // worker's own name; the same record listed again between them; an empty name and empty doors.
+      string[] first = { "Budi", "Sari", "Wayan", "" };
+      VantorWorkerData again = null;
+      for (int k = 0; k < 40; ++k) {
+        var w = new VantorWorkerData();
+        w.systemID = k;
+        w.name = string.Intern(Built(first[k % 4] + (k % 3 == 0 ? "" : " " + (k % 5))));
+        w.targetDoorRestArea = k % 3 == 0 ? null : "door1-restarea5";
+        w.targetJob = k % 4 == 1 ? "door1-restarea5" : (k % 4 == 2 ? w.name : Built("door2-kitchen" + k));
+        r.workers.Add(w);
+        if (k == 7) again = w;
+        if (k % 9 == 8) r.workers.Add(again);
+      }
+      return r;
+    }
     if (name == "many") {
       var rnd = new Random(5);
       for (int k = 0; k < 700; ++k) {

@@ -1,6 +1,7 @@
 // A colony saved and restored whole on the real colony scene, the way vantor-sim continues an
 // economy: every building and site kind, workers at work, at home and homeless. The restored
-// colony writes the same save and holds the same ledger, and its workers go back to work.
+// colony writes the same save and holds the same ledger, and its workers go back to work. And a
+// hostile save, a crowd on one spot, comes in only as far as the colony has room for it.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "core/VantorManager.h"
+#include "core/VantorSaveCodec.h"
+#include "core/VantorSaveSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
 
@@ -81,6 +85,15 @@ std::string Ledger() {
   return LedgerLine(0);
 }
 
+// A file in the test's temporary folder, removed when the test is done with it.
+struct TempFile {
+  explicit TempFile(const std::string& name) : path(::testing::TempDir() + name) {}
+  ~TempFile() { PosixFileSystem().Remove(path, nullptr); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string path;
+};
+
 Bytes FileBytes(const std::string& path) {
   PosixFileSystem disk;
   std::string error;
@@ -109,8 +122,9 @@ Census Count() {
 }
 
 TEST(SaveRestore, WholeColonyComesBackTheSameAndPlaysOn) {
-  const std::string first = ::testing::TempDir() + "vantor-restore-first.vantor";
-  const std::string again = ::testing::TempDir() + "vantor-restore-again.vantor";
+  const TempFile firstFile("vantor-restore-first.vantor"), againFile("vantor-restore-again.vantor");
+  const std::string& first = firstFile.path;
+  const std::string& again = againFile.path;
   std::string ledger;
   {
     auto runner = Runner();
@@ -171,7 +185,8 @@ TEST(SaveRestore, WholeColonyComesBackTheSameAndPlaysOn) {
 }
 
 TEST(SaveRestore, UnreadableSaveFileStopsTheStartWithAMessage) {
-  const std::string path = ::testing::TempDir() + "vantor-restore-garbage.vantor";
+  const TempFile garbage("vantor-restore-garbage.vantor");
+  const std::string& path = garbage.path;
   PosixFileSystem disk;
   std::string error;
   ASSERT_TRUE(WriteFileDurably(disk, path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}, &error)) << error;
@@ -184,6 +199,53 @@ TEST(SaveRestore, UnreadableSaveFileStopsTheStartWithAMessage) {
   options.saveFile = path + ".missing";
   ColonyRunner missing(options);
   EXPECT_NE(missing.error().find("cannot read the save file"), std::string::npos) << missing.error();
+}
+
+// 400 rest areas on one spot give room for 1,200 workers; the file holds 2,000 more, all standing at
+// the map's corner. The colony takes 1,200, keeps the others beside the save, and the crowd's
+// contacts are those of each worker with what it stands in, not one for every two workers.
+TEST(SaveRestore, CrowdOnOneSpotComesInUpToTheCapacityAndItsWorkersDoNotTouchEachOther) {
+  VantorSaveDataCollection save;
+  save.systemID = 77;  // taken as this machine's by the runner
+  for (int i = 0; i < 400; ++i) {
+    auto home = std::make_shared<VantorBuildingSaveData>(0);
+    home->systemID = save.systemID;
+    home->targetBuilding = TypeBuilding::RestArea;
+    home->instanceID = 5000 + i;
+    home->position = {300, 0, 100};
+    home->rotation = {0, 0, 0, 1};
+    home->currentHealth = home->maxHealth = 100;
+    save.buildings.push_back(home);
+  }
+  for (int i = 0; i < 3200; ++i) {
+    auto worker = std::make_shared<VantorWorkerData>();
+    worker->systemID = save.systemID;
+    worker->name = "crowd " + std::to_string(i);
+    worker->position = {0, 0, 0};
+    worker->rotation = {0, 0, 0, 1};
+    worker->maxHealth = worker->currentHealth = 20;
+    worker->maxEnergy = worker->currentEnergy = 100;
+    save.workers.push_back(worker);
+  }
+  const TempFile file("vantor-restore-crowd.vantor");
+  std::string error;
+  const auto bytes = EncodeSave(save);
+  ASSERT_TRUE(bytes);
+  PosixFileSystem disk;
+  ASSERT_TRUE(WriteFileDurably(disk, file.path, *bytes, &error)) << error;
+
+  auto runner = Runner(file.path);
+  for (int i = 0; i < 25; ++i) runner->Step();  // half a second: everyone has stepped and touched
+  EXPECT_EQ(VantorManager::current->workers.size(), 1200u);
+  EXPECT_LE(runner->scene().physics().ContactCount(), 3u * 1200u) << "a contact per pair would be 719,400";
+
+  const std::string aside = VantorSaveSystem::SavePath() + ".dropped";
+  auto kept = runner->platform().memoryFiles.ReadFile(aside, &error, UINT64_C(1) << 30);
+  ASSERT_TRUE(kept) << error;
+  auto decoded = DecodeSave(*kept, nullptr);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->record.workers.size(), 2000u);
+  EXPECT_EQ(decoded->record.workers.front()->name, "crowd 1200") << "the first that found no room";
 }
 
 }  // namespace

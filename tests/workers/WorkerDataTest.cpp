@@ -20,19 +20,19 @@ struct BrokenFileCase {
 };
 
 const BrokenFileCase kBroken[] = {
-    {"NoSpeed", "templates/worker.json", R"("speed": 3.5)", R"("speed": 0)", "at /walk/speed: expected a number above 0"},
+    {"NoSpeed", "templates/worker.json", R"("speed": 3.5)", R"("speed": 0)", "at /walk/speed: expected a number from 0.1 to 20"},
     {"NoLooks", "templates/worker.json",
      R"("styles": [[0.85, 0.45, 0.20], [0.25, 0.55, 0.80], [0.35, 0.70, 0.35], [0.75, 0.70, 0.30]])", R"("styles": [])",
      "at /styles: expected at least one body colour"},
     {"AColourOutOfRange", "templates/worker.json", "[0.85, 0.45, 0.20]", "[1.85, 0.45, 0.20]",
-     "at /styles/0/0: expected a value in 0..1"},
+     "at /styles/0/0: expected a number from 0 to 1"},
     {"AMissingPart", "templates/worker.json", R"("grape":)", R"("grapes":)", "at /parts/grapes: expected one of the worker's parts"},
     {"APartWithoutSize", "templates/worker.json", R"("size": [0.4, 0.4, 0.4])", R"("size": [0.4, 0, 0.4])",
-     "at /parts/pointer/size: expected [x, y, z], each above 0"},
+     "at /parts/pointer/size/1: expected a number from 0.01 to 10"},
     {"ANameInLowerCase", "names.json", R"("Aaron")", R"("aaron")", "names.json: at /lists/0/names/0: expected one capitalised word"},
     {"ASurname", "names.json", R"("Aaron")", R"("Aaron Smith")", "at /lists/0/names/0: expected one capitalised word"},
     {"NoListToDrawFrom", "names.json", R"("type": 4)", R"("type": 3)", "at /lists: expected a list of type 4"},
-    {"ATypeOutOfRange", "names.json", R"("type": 4)", R"("type": 9)", "at /lists/0/type: expected a type code below 8"},
+    {"ATypeOutOfRange", "names.json", R"("type": 4)", R"("type": 9)", "at /lists/0/type: expected a whole number from 0 to 7"},
 };
 
 class BrokenWorkerData : public ::testing::TestWithParam<BrokenFileCase> {};

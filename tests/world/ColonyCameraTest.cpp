@@ -83,9 +83,9 @@ TEST(CameraData, MistakesAreNamed) {
       {with(R"("min": [0, 10, -40])", R"("min": [0, 90, -40])"), "at /box/max: expected a corner at least as large"},
       {with("[200, 40, 160]", "[200, 5, 160]"), "at /start: expected a position inside the box"},
       {with("[200, 40, 160]", "[200, 40]"), "at /start: expected [x, y, z] in metres"},
-      {with(R"("pitch": 50)", R"("pitch": 90)"), "at /pitch: expected degrees below the horizon"},
-      {with(R"("smoothTime": 0.3)", R"("smoothTime": 0)"), "at /smoothTime: expected seconds"},
-      {with(R"("wheelStep": 3)", R"("wheelStep": -3)"), "at /wheelStep: expected metres per wheel notch"},
+      {with(R"("pitch": 50)", R"("pitch": 90)"), "at /pitch: expected a number from 1 to 89"},
+      {with(R"("smoothTime": 0.3)", R"("smoothTime": 0)"), "at /smoothTime: expected a number from 0.01 to 10"},
+      {with(R"("wheelStep": 3)", R"("wheelStep": -3)"), "at /wheelStep: expected a number from 0 to 100"},
       {with(R"("letterbox": true)", R"("letterbox": true, "zoom": 2)"), "unexpected member \"zoom\""},
       {with(R"("followOffset": [0, -34])", R"("followOffset": [0])"), "at /followOffset: expected [x, z] in metres"},
   };

@@ -56,8 +56,6 @@ ordered_json Floats(const VantorSaveArray<float>& v) {
   return a;
 }
 
-ordered_json Text(const std::optional<std::string>& s) { return s ? ordered_json(*s) : ordered_json(nullptr); }
-
 template <class E>
 ordered_json Kinds(const VantorSaveArray<E>& v) {
   if (v.absent) return nullptr;
@@ -90,24 +88,56 @@ ordered_json Building(const VantorBuildingSaveData& b) {
   return j;
 }
 
-ordered_json Worker(const VantorWorkerData& w) {
+// String members that the file shares otherwise than the game would write them: a member holding
+// the same string object as an earlier one is {"sameAs": "workers[0].targetJob", "text": ...}, an
+// empty string that is not the one shared empty string is {"text": ""}; every other member is a
+// plain string (or null).
+class SharedStringsOut {
+ public:
+  explicit SharedStringsOut(const SharedStrings& shared) : shared_(shared) {}
+  ordered_json Text(const std::optional<std::string>& s, const std::string& place) {
+    if (!s) return nullptr;
+    auto it = shared_.find(&s);
+    if (it == shared_.end()) return *s;
+    if (it->second == &s) {
+      places_.emplace(&s, place);
+      if (!s->empty()) return *s;
+      ordered_json own;
+      own["text"] = "";
+      return own;
+    }
+    auto first = places_.find(it->second);
+    if (first == places_.end()) return *s;  // the first holder comes first in every file read
+    ordered_json same;
+    same["sameAs"] = first->second;
+    same["text"] = *s;
+    return same;
+  }
+
+ private:
+  const SharedStrings& shared_;
+  std::unordered_map<const std::optional<std::string>*, std::string> places_;
+};
+
+ordered_json Worker(const VantorWorkerData& w, const std::string& place, SharedStringsOut& strings) {
   ordered_json j;
   j["systemID"] = w.systemID;
   j["position"] = Floats(w.position);
   j["rotation"] = Floats(w.rotation);
-  j["name"] = Text(w.name);
+  j["name"] = strings.Text(w.name, place + ".name");
   j["maxHealth"] = w.maxHealth;
   j["currentHealth"] = w.currentHealth;
   j["maxEnergy"] = w.maxEnergy;
   j["currentEnergy"] = w.currentEnergy;
-  j["targetDoorRestArea"] = Text(w.targetDoorRestArea);
-  j["targetJob"] = Text(w.targetJob);
+  j["targetDoorRestArea"] = strings.Text(w.targetDoorRestArea, place + ".targetDoorRestArea");
+  j["targetJob"] = strings.Text(w.targetJob, place + ".targetJob");
   return j;
 }
 
-// A record the list holds again is {"sameAs": index of its first place}.
+// A record the list holds again is {"sameAs": index of its first place}. `toJson` is given the
+// record and its place ("workers[3]").
 template <class T, class F>
-ordered_json Records(const VantorSaveList<std::shared_ptr<T>>& list, F toJson) {
+ordered_json Records(const VantorSaveList<std::shared_ptr<T>>& list, const char* name, F toJson) {
   if (list.absent) return nullptr;
   ordered_json a = ordered_json::array();
   std::unordered_map<const T*, size_t> first;
@@ -119,7 +149,7 @@ ordered_json Records(const VantorSaveList<std::shared_ptr<T>>& list, F toJson) {
     }
     auto [it, added] = first.emplace(r.get(), i);
     if (added) {
-      a.push_back(toJson(*r));
+      a.push_back(toJson(*r, std::string(name) + "[" + std::to_string(i) + "]"));
     } else {
       ordered_json same;
       same["sameAs"] = it->second;
@@ -264,6 +294,39 @@ class Reader {
     Fail(path, "expected a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
   }
 
+  // A string member: a plain string or null, or the object form SharedStringsOut writes for one
+  // that shares a string object (named by the place of an earlier member with the same text) or is
+  // an empty string of its own.
+  void SharedText(Members& m, const std::string& name, std::optional<std::string>& member) {
+    const json& v = *m.Get(name);
+    std::string place = m.Path(name);
+    if (!v.is_object()) {
+      member = m.Text(name);
+    } else {
+      Members o(*this, v, place, {"sameAs"});
+      const json& text = *o.Get("text");
+      if (!text.is_string()) Fail(o.Path("text"), "expected a string");
+      member = text.get<std::string>();
+      if (const json* same = o.Get("sameAs")) {
+        auto it = same->is_string() ? stringPlaces_.find(same->get<std::string>()) : stringPlaces_.end();
+        if (it == stringPlaces_.end()) Fail(o.Path("sameAs"), "expected the place of an earlier string member");
+        const std::optional<std::string>* target = it->second;
+        if (*target != member) Fail(o.Path("text"), "differs from the string at " + it->first);
+        auto known = sharedStrings_.find(target);
+        // The same as a plain empty string is what a plain empty string is anyway.
+        if (known != sharedStrings_.end() || !member->empty()) {
+          const std::optional<std::string>* first = known != sharedStrings_.end() ? known->second : target;
+          sharedStrings_.emplace(target, first);
+          sharedStrings_.emplace(&member, first);
+        }
+      } else if (member->empty()) {
+        sharedStrings_.emplace(&member, &member);
+      }
+      o.Done();
+    }
+    if (member) stringPlaces_.emplace(place, &member);
+  }
+
   template <class L>
   void ListShape(Members& shapes, const std::string& name, L& list) {
     const json* s = shapes.Get(name);
@@ -360,13 +423,13 @@ class Reader {
       w.systemID = m.Int("systemID");
       w.position = m.Floats("position");
       w.rotation = m.Floats("rotation");
-      w.name = m.Text("name");
+      SharedText(m, "name", w.name);
       w.maxHealth = m.Int("maxHealth");
       w.currentHealth = m.Int("currentHealth");
       w.maxEnergy = m.Int("maxEnergy");
       w.currentEnergy = m.Int("currentEnergy");
-      w.targetDoorRestArea = m.Text("targetDoorRestArea");
-      w.targetJob = m.Text("targetJob");
+      SharedText(m, "targetDoorRestArea", w.targetDoorRestArea);
+      SharedText(m, "targetJob", w.targetJob);
     });
     if (const json* shapes = root.Get("listShapes")) {
       Members m(*this, *shapes, "listShapes", {"game_tasksFinished", "extensions", "buildings", "workers"});
@@ -377,8 +440,13 @@ class Reader {
       m.Done();
     }
     root.Done();
+    out.sharedStrings = std::move(sharedStrings_);
     return out;
   }
+
+ private:
+  std::unordered_map<std::string, const std::optional<std::string>*> stringPlaces_;  // string members read
+  SharedStrings sharedStrings_;
 };
 
 }  // namespace
@@ -406,9 +474,11 @@ ordered_json SaveToJson(const DecodedSave& save) {
     for (int32_t t : r.game_tasksFinished) j["game_tasksFinished"].push_back(t);
   }
   for (auto [name, field] : Amounts(r)) j[name] = *field;
-  j["extensions"] = Records(r.extensions, Extension);
-  j["buildings"] = Records(r.buildings, Building);
-  j["workers"] = Records(r.workers, Worker);
+  j["extensions"] = Records(r.extensions, "extensions", [](const auto& e, const std::string&) { return Extension(e); });
+  j["buildings"] = Records(r.buildings, "buildings", [](const auto& b, const std::string&) { return Building(b); });
+  SharedStringsOut strings(save.sharedStrings);
+  j["workers"] = Records(r.workers, "workers",
+                         [&](const VantorWorkerData& w, const std::string& place) { return Worker(w, place, strings); });
   ordered_json shapes;
   shapes["game_tasksFinished"] = Shape(r.game_tasksFinished);
   shapes["extensions"] = Shape(r.extensions);

@@ -6,6 +6,7 @@
 //
 // Exit status: 0 done, 1 the file (or the JSON) is not valid, 2 a usage or file error.
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "SaveJson.h"
@@ -74,7 +75,7 @@ int Write(const std::string& jsonPath, const std::string& path) {
     std::cerr << jsonPath << ": " << error << "\n";
     return 1;
   }
-  auto bytes = vantor::EncodeSave(save->record, save->library);
+  auto bytes = vantor::EncodeSave(save->record, save->library, &save->sharedStrings);
   if (!bytes) {
     std::cerr << jsonPath << ": too large for a save file\n";
     return 1;
@@ -91,8 +92,15 @@ int Write(const std::string& jsonPath, const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
-  if (command == "dump" && argc == 3) return Dump(argv[2]);
-  if (command == "check" && argc == 3) return Check(argv[2]);
-  if (command == "write" && argc == 4) return Write(argv[2], argv[3]);
+  try {
+    if (command == "dump" && argc == 3) return Dump(argv[2]);
+    if (command == "check" && argc == 3) return Check(argv[2]);
+    if (command == "write" && argc == 4) return Write(argv[2], argv[3]);
+  } catch (const std::bad_alloc&) {
+    // A file is refused by the reader when it cannot be read in the memory there is; this is the
+    // rest (the file itself, the JSON, its text).
+    std::cerr << "vantor-save: not enough memory\n";
+    return 2;
+  }
   return Usage();
 }

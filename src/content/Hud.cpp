@@ -1,0 +1,73 @@
+#include "content/Hud.h"
+
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+#include "production/VantorRecipes.h"
+#include "ui/UIGame.h"
+#include "ui/VantorLocalizationCallback.h"
+
+namespace vantor {
+namespace {
+
+template <class W>
+W& AddHudWidget(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  GameObject& o = scene.CreateObject(name, &parent);
+  W& w = o.AddComponent<W>();
+  w.rect = rect;
+  return w;
+}
+
+Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  Label& label = AddHudWidget<Label>(scene, parent, name, rect);
+  label.fontSize = 18;
+  return label;
+}
+
+// A caption in the player's language: the key is translated when the label is drawn.
+Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, const char* term) {
+  Label& label = AddHudWidget<Label>(scene, parent, name, rect);
+  label.SetTerm(term);
+  label.fontSize = 13;
+  label.color = {0.7f, 0.78f, 0.86f, 1};
+  return label;
+}
+
+}  // namespace
+
+GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* recipes) {
+  const float width = scene.ui().ScreenSize(scene.platform().screen).x;
+  GameObject& hud = scene.CreateObject("HUD", &interfaceRoot);
+  Panel& strip = hud.AddComponent<Panel>();
+  strip.rect = {0, 0, width, 56};
+  strip.background = {0.06f, 0.08f, 0.11f, 0.86f};
+
+  auto& game = hud.AddComponent<UIGame>();
+  auto& counters = hud.AddComponent<VantorLocalizationCallback>();
+  counters.termStorageInfo = "hud.storage";
+  counters.termWorkerInfo = "hud.workers";
+
+  // Left to right: credit, solid ore, grade, played time, then the two sentences.
+  Caption(scene, hud, "credit caption", {12, 4, 110, 18}, "resource.cloudcredit.name");
+  game.textCloudCredit = &Value(scene, hud, "credit", {12, 24, 110, 26});
+  Caption(scene, hud, "solid caption", {128, 4, 110, 18}, "resource.solidasdium.name");
+  game.textSolidAsdium = &Value(scene, hud, "solid", {128, 24, 110, 26});
+  Caption(scene, hud, "grade caption", {244, 4, 70, 18}, "hud.grade");
+  counters.textLevel = &Value(scene, hud, "grade", {244, 24, 70, 26});
+  Caption(scene, hud, "time caption", {320, 4, 90, 18}, "hud.time");
+  game.textGameTime = &Value(scene, hud, "time", {320, 24, 90, 26});
+  counters.textTime = game.textGameTime;
+  counters.textStorageInfo.push_back(&Value(scene, hud, "storage", {420, 6, 260, 22}));
+  counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 260, 22}));
+
+  Button& center = AddHudWidget<Button>(scene, hud, "to center", {width - 236, 4, 112, 48});
+  center.termKey = "hud.to-center";
+  center.onClick.Bind(game, &UIGame::ToCoordinateCenter);
+  if (recipes) {
+    Button& book = AddHudWidget<Button>(scene, hud, "recipes", {width - 118, 4, 112, 48});
+    book.termKey = "hud.recipes";
+    book.onClick.Bind(*recipes, &VantorRecipes::ShowUI);
+  }
+  return hud;
+}
+
+}  // namespace vantor

@@ -1,0 +1,94 @@
+// The HUD on the real colony: the grade ladder at its boundaries, the live sentences, and the
+// strip's numbers following the ledger.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/ColonyRunner.h"
+#include "buildings/VantorBuildingCoordinateCenter.h"
+#include "core/VantorManager.h"
+#include "platform/GameObject.h"
+#include "progression/VantorClass.h"
+#include "ui/UIGame.h"
+#include "ui/VantorLocalizationCallback.h"
+
+namespace vantor {
+namespace {
+
+class HudTest : public ::testing::Test {
+ protected:
+  HudTest() {
+    RunnerOptions options;
+    options.memoryFiles = true;
+    runner = std::make_unique<ColonyRunner>(options);
+    runner->Step();
+  }
+  const Label& HudLabel(const char* name) {
+    GameObject* hud = runner->scene().Find("HUD");
+    EXPECT_NE(hud, nullptr);
+    GameObject* child = hud ? hud->FindChild(name) : nullptr;
+    Label* label = child ? child->GetComponent<Label>() : nullptr;
+    if (!label) throw std::runtime_error(std::string("no HUD label ") + name);
+    return *label;
+  }
+  std::unique_ptr<ColonyRunner> runner;
+};
+
+struct GradeCase {
+  int32_t points;
+  const char* grade;
+  int32_t next;
+};
+
+TEST_F(HudTest, GradeLadderAtItsBoundaries) {
+  const GradeCase cases[] = {{0, "-", 5},          {4, "-", 5},           {5, "E", 10},
+                             {9, "E", 10},         {10, "D", 20},         {149, "DDD+++", 150},
+                             {150, "C", 200},      {50000, "SSS+++", 1000000000},
+                             {999999999, "SSS+++", 1000000000},          {1000000000, "", 0},
+                             {-3, "-", 5}};
+  const VantorClass& ladder = *VantorClass::current;
+  EXPECT_EQ(ladder.dataClass.size(), 62u);
+  for (const GradeCase& c : cases) {
+    SCOPED_TRACE(c.points);
+    EXPECT_EQ(ladder.GetClassNama(c.points), c.grade);
+    EXPECT_EQ(ladder.GetNextClassPoint(c.points), c.next);
+  }
+  EXPECT_EQ(ladder.GetClassPointWithName("C+"), 250);
+  EXPECT_EQ(ladder.GetClassPointWithName("Z"), 0);
+}
+
+TEST_F(HudTest, StripFollowsTheLedgerAndTheClassPoints) {
+  VantorManager& state = *VantorManager::current;
+  state.SetDataResource(TypeConsumable::CloudCredit, 1234);
+  state.SetDataResource(TypeConsumable::SolidAsdium, -2);
+  state.classPointExperiences = 150;
+  runner->Step();
+  EXPECT_EQ(HudLabel("credit").text, "1234");
+  EXPECT_EQ(HudLabel("solid").text, "-2");
+  EXPECT_EQ(HudLabel("grade").text, "C");
+}
+
+TEST_F(HudTest, SentencesCarryTheLiveCapacities) {
+  VantorManager& state = *VantorManager::current;
+  runner->Step();
+  const std::string storage = HudLabel("storage").text;
+  EXPECT_NE(storage.find(std::to_string(state.currentStorage) + " / " + std::to_string(state.maxStorage)),
+            std::string::npos)
+      << storage;
+  EXPECT_EQ(storage.find("{["), std::string::npos) << storage;
+  const std::string workers = HudLabel("workers").text;
+  EXPECT_NE(workers.find("0 / " + std::to_string(state.maxWorker)), std::string::npos) << workers;
+}
+
+TEST(HudSentence, EveryPlaceholderIsReplaced) {
+  EXPECT_EQ(VantorLocalizationCallback::ReplaceAll("{[n]} of {[n]}", "{[n]}", 3), "3 of 3");
+  EXPECT_EQ(VantorLocalizationCallback::ReplaceAll("no numbers", "{[n]}", 3), "no numbers");
+  // A value whose text holds the placeholder's start is not replaced again.
+  EXPECT_EQ(VantorLocalizationCallback::ReplaceAll("{[n]}{[n]}", "{[n]}", -12), "-12-12");
+}
+
+}  // namespace
+}  // namespace vantor
