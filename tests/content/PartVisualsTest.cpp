@@ -119,10 +119,10 @@ TEST(PartVisuals, ABadLookNamesThePlaceAndWhatWasExpected) {
   } cases[] = {
       {R"({"shape": "pyramid", "color": [1, 0, 0]})", "at /look/shape: expected one of box, cylinder, cone, sphere"},
       {R"({"shape": "box"})", "at /look: expected a member \"color\""},
-      {R"({"shape": "box", "color": [1, 0, 2]})", "at /look/color/2: expected a value in 0..1"},
+      {R"({"shape": "box", "color": [1, 0, 2]})", "at /look/color/2: expected a number from 0 to 1"},
       {R"({"shape": "box", "color": [1, 0, 0], "material": "velvet"})", "at /look/material: expected one of matte"},
-      {R"({"shape": "box", "color": [1, 0, 0], "size": [1, 0, 1]})", "at /look/size: expected [x, y, z] in metres, each above 0"},
-      {R"({"shape": "box", "color": [1, 0, 0], "offset": [1, 2]})", "at /look/offset: expected [x, y, z] in metres"},
+      {R"({"shape": "box", "color": [1, 0, 0], "size": [1, 0, 1]})", "at /look/size/1: expected a number from 0.001 to 1000"},
+      {R"({"shape": "box", "color": [1, 0, 0], "offset": [1, 2]})", "at /look/offset: expected [x, y, z] in metres, each from -1000 to 1000"},
       {R"({"shape": "box", "color": [1, 0, 0], "colour": [1, 0, 0]})", "at /look/colour: unexpected member"},
   };
   for (const auto& c : cases) {
