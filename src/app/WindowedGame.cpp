@@ -154,6 +154,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
       return 1;
     }
     if (runner.platform().headlessDevice.quitRequested || (device && device->QuitRequested())) running = false;
+    if (options.seconds > 0 && runner.seconds() >= options.seconds) running = false;
 
     renderer->ClearScreen(platform.screen.width, platform.screen.height);
     if (Camera* eye = runner.scene().mainCamera()) {
