@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{"maxObstacles", [](NavMeshSettings& s) { s.maxObstacles = 0; }},
                       BadSetting{"maxSearchNodes", [](NavMeshSettings& s) { s.maxSearchNodes = 70000; }},
                       BadSetting{"pathBudgetPerFrame", [](NavMeshSettings& s) { s.pathBudgetPerFrame = 0; }},
+                      BadSetting{"pathWaitSeconds", [](NavMeshSettings& s) { s.pathWaitSeconds = 0; }},
+                      BadSetting{"pathWaitSeconds", [](NavMeshSettings& s) { s.pathWaitSeconds = kNaN; }},
                       BadSetting{"neighbourRange", [](NavMeshSettings& s) { s.neighbourRange = 0; }}),
     [](const ::testing::TestParamInfo<BadSetting>& c) { return c.param.name + std::to_string(c.index); });
 

@@ -55,8 +55,8 @@ class Colony {
     return a;
   }
 
-  NavMeshNavigation& UseMesh() {
-    auto n = std::make_unique<NavMeshNavigation>(scene);
+  NavMeshNavigation& UseMesh(const NavMeshSettings& settings = {}) {
+    auto n = std::make_unique<NavMeshNavigation>(scene, settings);
     nav = n.get();
     scene.SetNavigation(std::move(n));
     return *nav;
@@ -300,6 +300,47 @@ INSTANTIATE_TEST_SUITE_P(Navigation, WalkersCrossing,
                                            CrossingCase{"Overtaking", {-12, 0, 0}, {12, 0, 0}, {-8, 0, 0}, {4, 0, 0}, 1.0f}),
                          CaseName<CrossingCase>);
 
+// Two crowds passing each other through a street between two buildings push each other against
+// the walls; none of them comes nearer to a footprint than the clearance the mesh keeps, however
+// the mesh's cells round the buildings' edges.
+struct StreetCase {
+  std::string name;
+  float yaw;  // of both buildings, about their own middles
+};
+
+class CrowdInAStreet : public ::testing::TestWithParam<StreetCase> {};
+
+TEST_P(CrowdInAStreet, KeepsItsClearanceFromTheBuildings) {
+  Colony colony;
+  // A street 3.4 m wide (2.6 m of it walkable) between the buildings' long sides, however turned.
+  const float apart = 3.7f / std::cos(GetParam().yaw * 3.14159265f / 180);
+  colony.Place({{0, 0, -apart}, {10, 3, 4}, GetParam().yaw});
+  colony.Place({{0, 0, apart}, {10, 3, 4}, GetParam().yaw});
+  NavMeshNavigation& nav = colony.UseMesh();
+  const float clearance = nav.settings().agentRadius;
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 24; ++i) {
+    const float side = i < 12 ? -1.0f : 1.0f, z = -5.5f + static_cast<float>(i % 12);
+    walkers.push_back(&colony.Walker({16 * side, 0, z}));
+    walkers.back()->SetDestination({-16 * side, 0, -z});
+  }
+  float nearest = 1e9f;
+  colony.RunUntil([&] { return std::all_of(walkers.begin(), walkers.end(), [&](NavAgent* a) { return !nav.IsWalking(*a); }); },
+                  3000, [&] {
+                    for (NavAgent* a : walkers)
+                      for (const NavObstacle* f : colony.footprints)
+                        nearest = std::min(nearest, f->WorldBox().DistanceXZ(a->gameObject().Position()));
+                  });
+  EXPECT_GE(nearest, clearance - 0.01f);
+  int arrived = 0;
+  for (NavAgent* a : walkers) arrived += a->HasArrived();
+  EXPECT_GE(arrived, 20) << "the crowds got stuck in the street";
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, CrowdInAStreet,
+                         ::testing::Values(StreetCase{"Square", 0}, StreetCase{"Turned", 25}, StreetCase{"TurnedBack", -40}),
+                         CaseName<StreetCase>);
+
 TEST(Navigation, WalkerSentToWhereItStandsStaysPut) {
   Colony colony;
   NavMeshNavigation& nav = colony.UseMesh();
@@ -411,6 +452,27 @@ TEST(Navigation, ManyNewDestinationsAreServedOverFramesWhileWalkersWalkOn) {
   });
   EXPECT_GT(frames, 1);
   for (NavAgent* w : walkers) EXPECT_TRUE(nav.IsWalking(*w) || w->HasArrived());
+}
+
+// A small budget per frame alone would keep a burst of requests waiting for many frames: the
+// frames search more, so that the last of them waits no longer than the setting says.
+TEST(Navigation, BurstOfRequestsIsServedWithinTheLongestWait) {
+  Colony colony;
+  for (int i = 0; i < 4; ++i) colony.Place({{-15.0f + 10.0f * static_cast<float>(i), 0, 0}, {6, 3, 4}});
+  NavMeshSettings settings;
+  settings.pathBudgetPerFrame = 60;
+  settings.pathWaitSeconds = 0.1f;
+  NavMeshNavigation& nav = colony.UseMesh(settings);
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < 100; ++i) {
+    walkers.push_back(&colony.Walker({-25.0f + static_cast<float>(i % 10) * 5.0f, 0, -25.0f + static_cast<float>(i / 10)}));
+    walkers.back()->SetDestination({0, 0, 20});
+  }
+  ASSERT_EQ(nav.PendingPaths(), 100u);
+  int frames = colony.RunUntil([&] { return nav.PendingPaths() == 0; }, 500);
+  ASSERT_GT(frames, 1) << "served at once: the budget does not show";
+  EXPECT_LE(static_cast<float>(frames) * kFrame, settings.pathWaitSeconds + 2 * kFrame);
+  for (NavAgent* w : walkers) EXPECT_TRUE(nav.IsWalking(*w));
 }
 
 // Walker numbers come from templates; bad ones leave that walker standing and nobody else hurt.

@@ -31,11 +31,20 @@ constexpr int kMaxNeighbours = 12;
 // Within this many of its own widths of its destination, a walker that finds others standing in
 // its way, or makes no headway through a crowd, has come as close as it will and stands there.
 constexpr float kCrowdWidths = 3.0f;
-// Of an overlap between a standing and a moving walker, the share the standing one gives way: a
-// walker that has arrived holds its place, and those still coming find room around it.
+// Of an overlap between a walker standing for good and another, the share the standing one gives
+// way: a walker that has arrived holds its place, and those still coming find room around it.
 constexpr float kStandingShare = 0.1f;
 constexpr float kSamePlace = 0.5f;  // metres between two destinations that are one place
 constexpr float kOnMesh = 0.05f;        // metres a path's end may miss the target and still reach it
+// Walkers on their way steer away from others walking within this many metres beyond touching,
+// the harder the nearer (at touching, this many times their speed), so that a busy street rarely
+// has two walkers overlap.
+constexpr float kSeparation = 0.8f;
+constexpr float kSeparationWeight = 2.0f;
+constexpr int kSettleRounds = 3;       // rounds of sharing out overlaps after the walkers' steps
+constexpr float kClearCell = 4.0f;     // metres: cells of the footprint index
+constexpr float kClearSlack = 1e-3f;   // metres a walker may stand inside the clearance, for rounding
+constexpr float kClearStep = 0.1f;     // metres a walker too near a footprint steps out by, per frame
 const float kNearExtents[3] = {1.5f, 2.0f, 1.5f};
 const float kFarExtents[3] = {16.0f, 4.0f, 16.0f};
 const float kHugeExtents[3] = {64.0f, 8.0f, 64.0f};
@@ -79,7 +88,9 @@ NavMeshNavigation::NavMeshNavigation(Scene& scene, NavMeshSettings settings)
       mesh_(settings),
       filter_(std::make_unique<dtQueryFilter>()),
       polys_(kMaxPolys),
-      straight_((kMaxCorners + 1) * 3) {
+      straight_((kMaxCorners + 1) * 3),
+      cellStart_(1),
+      cellCount_(1) {
   query_ = dtAllocNavMeshQuery();
   for (const auto& o : scene_.objects())
     for (const auto& c : o->components())
@@ -119,6 +130,7 @@ void NavMeshNavigation::GeometryDetached(NavGeometry& geometry) {
   if (it->meshId >= 0) {
     mesh_.RemoveObstacle(it->meshId);
     meshDirty_ = true;
+    clearDirty_ = true;
   }
   obstacles_.erase(it);
 }
@@ -145,7 +157,11 @@ void NavMeshNavigation::FullBuild() {
     gridW_ = std::max(1, static_cast<int>(std::ceil((mesh_.maxX() - gridMinX_) * gridInvCell_)));
     gridH_ = std::max(1, static_cast<int>(std::ceil((mesh_.maxZ() - gridMinZ_) * gridInvCell_)));
   }
-  cellStart_.assign(static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_) + 1, 0);
+  const size_t cells = static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_);
+  cellStart_.assign(cells, 0);
+  cellCount_.assign(cells, 0);
+  occupied_.clear();
+  clearDirty_ = true;
 
   // Every way was found on the old mesh.
   for (Walker& w : walkers_)
@@ -161,11 +177,13 @@ void NavMeshNavigation::SyncObstacles() {
       mesh_.RemoveObstacle(r.meshId);
       r.meshId = -1;
       meshDirty_ = true;
+      clearDirty_ = true;
     }
     if (present && r.meshId < 0) {
       r.box = box;
       r.meshId = mesh_.AddObstacle(box);
       meshDirty_ = true;
+      clearDirty_ = true;
     }
   }
 }
@@ -249,6 +267,7 @@ void NavMeshNavigation::RemoveAgent(NavAgent& agent) {
   uint32_t i = IndexOf(agent);
   if (i >= walkers_.size()) return;
   if (walkers_[i].queued) {
+    --queuedCount_;
     for (size_t q = queueHead_; q < queue_.size(); ++q)
       if (queue_[q] == &agent) queue_[q] = nullptr;
     if (searchAgent_ == &agent) {
@@ -293,10 +312,34 @@ void NavMeshNavigation::StopWalker(Walker& w, bool reached) {
   w.mode = Mode::Idle;
   w.rest = w.pos;
   w.holdsPlace = w.hasTarget;
+  w.inCrowd = false;
   w.corners = w.next = 0;
   w.vx = w.vz = 0;
   w.clamped = !reached;
   SetVelocity(*w.agent, {});
+}
+
+void NavMeshNavigation::JoinCrowd(Walker& w) {
+  StopWalker(w, true);
+  w.holdsPlace = false;
+  w.inCrowd = true;
+  w.stuck = 0;
+}
+
+float NavMeshNavigation::Share(uint8_t posture, uint8_t other, bool samePlace) {
+  const bool holds = posture == kFirm || (posture == kInCrowd && (other != kMoving || samePlace));
+  const bool otherHolds = other == kFirm || (other == kInCrowd && (posture != kMoving || samePlace));
+  return holds == otherHolds ? 0.5f : holds ? kStandingShare : 1 - kStandingShare;
+}
+
+float NavMeshNavigation::OverlapShare(const Walker& w, uint8_t posture, const Walker& o, uint8_t other) {
+  const bool samePlace = w.hasTarget && o.hasTarget && FlatDistance(w.target, o.target) < kSamePlace;
+  return Share(posture, other, samePlace);
+}
+
+uint8_t NavMeshNavigation::PostureOf(const Walker& w) {
+  if (w.mode != Mode::Idle) return kMoving;
+  return w.inCrowd ? kInCrowd : kFirm;
 }
 
 // --- path requests
@@ -304,6 +347,8 @@ void NavMeshNavigation::StopWalker(Walker& w, bool reached) {
 void NavMeshNavigation::Enqueue(Walker& w) {
   if (w.queued) return;
   w.queued = true;
+  w.queuedAt = clock_;
+  ++queuedCount_;
   if (w.mode == Mode::Idle) w.mode = Mode::Waiting;
   // Served requests are dropped once they are half the queue, so that a queue that never runs dry
   // does not grow without end.
@@ -324,23 +369,44 @@ NavAgent* NavMeshNavigation::PopQueue() {
   return nullptr;
 }
 
-size_t NavMeshNavigation::PendingPaths() const {
-  size_t n = searchAgent_ ? 1 : 0;
-  for (size_t q = queueHead_; q < queue_.size(); ++q) n += queue_[q] != nullptr;
-  return n;
+size_t NavMeshNavigation::PendingPaths() const { return queuedCount_; }
+
+int NavMeshNavigation::FrameBudget(float dt) {
+  const int base = settings_.pathBudgetPerFrame;
+  if (queuedCount_ == 0 || !(dt > 0 && std::isfinite(dt))) return base;
+  // The oldest request is the one being searched, else the queue's first.
+  NavAgent* oldest = searchAgent_;
+  while (!oldest && queueHead_ < queue_.size()) {
+    oldest = queue_[queueHead_];
+    if (!oldest) ++queueHead_;
+  }
+  if (!oldest) return base;
+  const double waited = clock_ - walkers_[IndexOf(*oldest)].queuedAt;
+  // Frames left until the oldest has waited its longest; the queue's work spread over them.
+  const double framesLeft = std::max(1.0, (static_cast<double>(settings_.pathWaitSeconds) - waited) / dt);
+  const double work = static_cast<double>(queuedCount_) * static_cast<double>(requestCost_) / framesLeft;
+  return static_cast<int>(std::clamp(work, static_cast<double>(base), 1e9));
 }
 
-void NavMeshNavigation::ServePaths() {
+void NavMeshNavigation::FinishedRequest() {
+  --queuedCount_;
+  requestCost_ += (static_cast<float>(requestSpent_) - requestCost_) * 0.125f;
+  requestSpent_ = 0;
+}
+
+void NavMeshNavigation::ServePaths(float dt) {
   if (!mesh_.built()) return;
-  int left = settings_.pathBudgetPerFrame;
+  int left = FrameBudget(dt);
   while (left > 0) {
     if (!searchActive_) {
       if (!searchAgent_) searchAgent_ = PopQueue();
       if (!searchAgent_) return;
       left -= kRequestCost;
+      requestSpent_ += kRequestCost;
       Walker& w = walkers_[IndexOf(*searchAgent_)];
       if (!BeginSearch(w)) {
         w.queued = false;
+        FinishedRequest();
         searchAgent_ = nullptr;
         continue;
       }
@@ -349,11 +415,13 @@ void NavMeshNavigation::ServePaths() {
     int done = 0;
     dtStatus st = query_->updateSlicedFindPath(left, &done);
     left -= std::max(done, 1);
+    requestSpent_ += std::max(done, 1);
     if (dtStatusInProgress(st)) return;
     Walker& w = walkers_[IndexOf(*searchAgent_)];
     searchActive_ = false;
     searchAgent_ = nullptr;
     w.queued = false;
+    FinishedRequest();
     if (FlatDistance(w.target, searchTarget_) > 0.01f) {
       Enqueue(w);  // the destination changed while its path was searched
       continue;
@@ -415,6 +483,15 @@ void NavMeshNavigation::FinishSearch(Walker& w, uint32_t status) {
   for (int k = first; k < count && w.corners < kMaxCorners; ++k)
     w.corner[w.corners++] = {straight_[static_cast<size_t>(k) * 3], straight_[static_cast<size_t>(k) * 3 + 1],
                              straight_[static_cast<size_t>(k) * 3 + 2]};
+  // Where the mesh's cells round a corner nearer to a footprint than the clearance, the corner
+  // moves out to it, so that a walker kept clear can reach it.
+  for (int k = 0; k < w.corners; ++k) {
+    float x = w.corner[k].x, z = w.corner[k].z;
+    if (KeepClear(x, z)) {
+      w.corner[k].x = x;
+      w.corner[k].z = z;
+    }
+  }
   w.next = 0;
   w.stuck = 0;
   w.lastCornerDist = std::numeric_limits<float>::max();
@@ -456,11 +533,13 @@ void NavMeshNavigation::BuildGrid() {
   snapVX_.resize(n);
   snapVZ_.resize(n);
   snapR_.resize(n);
-  snapStanding_.resize(n);
+  snapPosture_.resize(n);
   snapTX_.resize(n);
   snapTZ_.resize(n);
   cellItems_.resize(n);
-  std::fill(cellStart_.begin(), cellStart_.end(), 0);
+  for (uint32_t c : occupied_) cellCount_[c] = 0;
+  occupied_.clear();
+  occupied_.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     Walker& w = walkers_[i];
     if (!w.agent->IsActiveAndEnabled()) {
@@ -490,32 +569,226 @@ void NavMeshNavigation::BuildGrid() {
     snapVX_[i] = w.vx;
     snapVZ_[i] = w.vz;
     snapR_[i] = NonNegative(w.agent->radius);
-    snapStanding_[i] = w.mode == Mode::Idle;
+    snapPosture_[i] = PostureOf(w);
     snapTX_[i] = w.hasTarget ? w.target.x : std::numeric_limits<float>::max();
     snapTZ_[i] = w.hasTarget ? w.target.z : std::numeric_limits<float>::max();
     int cx = std::clamp(static_cast<int>(std::floor((w.pos.x - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
     int cz = std::clamp(static_cast<int>(std::floor((w.pos.z - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
     int cell = cz * gridW_ + cx;
     cellOf_[i] = cell;
-    ++cellStart_[static_cast<size_t>(cell) + 1];
+    if (cellCount_[static_cast<size_t>(cell)]++ == 0) occupied_.push_back(static_cast<uint32_t>(cell));
   }
-  for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  uint32_t at = 0;
+  for (uint32_t c : occupied_) {
+    cellStart_[c] = at;
+    at += cellCount_[c];
+  }
   // Fill in walker order, so that every cell lists its walkers in a fixed order.
   for (size_t i = 0; i < n; ++i)
     if (cellOf_[i] >= 0) cellItems_[cellStart_[static_cast<size_t>(cellOf_[i])]++] = static_cast<uint32_t>(i);
-  // Filling moved each start to the next cell's; shift back.
-  for (size_t c = cellStart_.size() - 1; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-  cellStart_[0] = 0;
+  // Filling moved each start to its cell's end; move back.
+  for (uint32_t c : occupied_) cellStart_[c] -= cellCount_[c];
 }
 
 void NavMeshNavigation::Step(float dt) {
   if (surfacesDirty_ && !mesh_.built() && !surfaces_.empty()) FullBuild();
   if (meshDirty_) ApplyMeshChanges();
-  ServePaths();
+  if (clearDirty_) BuildClearance();
+  ServePaths(dt);
   if (!(dt > 0 && std::isfinite(dt)) || walkers_.empty()) return;
+  clock_ += dt;
   BuildGrid();
   for (uint32_t i = 0; i < walkers_.size(); ++i)
     if (cellOf_[i] >= 0) StepWalker(i, dt);
+  Settle(dt);
+}
+
+// --- keeping apart and clear
+
+void NavMeshNavigation::BuildClearance() {
+  clearDirty_ = false;
+  clearBoxes_.clear();
+  const float r = settings_.agentRadius;
+  clearInvCell_ = 1.0f / kClearCell;
+  clearW_ = mesh_.built() ? std::max(1, static_cast<int>(std::ceil((mesh_.maxX() - gridMinX_) * clearInvCell_))) : 0;
+  clearH_ = mesh_.built() ? std::max(1, static_cast<int>(std::ceil((mesh_.maxZ() - gridMinZ_) * clearInvCell_))) : 0;
+  const size_t cells = static_cast<size_t>(clearW_) * static_cast<size_t>(clearH_);
+  clearStart_.assign(cells + 1, 0);
+  clearItems_.clear();
+  if (cells == 0) return;
+  for (const ObstacleRecord& o : obstacles_)
+    if (o.meshId >= 0)
+      clearBoxes_.push_back({o.box.center.x, o.box.center.z, std::cos(o.box.yawRadians), std::sin(o.box.yawRadians),
+                             o.box.halfExtents.x, o.box.halfExtents.z});
+  // Each box listed in every cell its grown bounds touch: counted, then filled.
+  auto cellsOf = [&](const ClearBox& b, auto&& each) {
+    const float ex = std::fabs(b.c) * b.hx + std::fabs(b.s) * b.hz + r, ez = std::fabs(b.s) * b.hx + std::fabs(b.c) * b.hz + r;
+    const int x0 = std::clamp(static_cast<int>(std::floor((b.cx - ex - gridMinX_) * clearInvCell_)), 0, clearW_ - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((b.cx + ex - gridMinX_) * clearInvCell_)), 0, clearW_ - 1);
+    const int z0 = std::clamp(static_cast<int>(std::floor((b.cz - ez - gridMinZ_) * clearInvCell_)), 0, clearH_ - 1);
+    const int z1 = std::clamp(static_cast<int>(std::floor((b.cz + ez - gridMinZ_) * clearInvCell_)), 0, clearH_ - 1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) each(static_cast<size_t>(z) * static_cast<size_t>(clearW_) + static_cast<size_t>(x));
+  };
+  for (const ClearBox& b : clearBoxes_) cellsOf(b, [&](size_t c) { ++clearStart_[c + 1]; });
+  for (size_t c = 1; c <= cells; ++c) clearStart_[c] += clearStart_[c - 1];
+  clearItems_.resize(clearStart_[cells]);
+  std::vector<uint32_t> fill(clearStart_.begin(), clearStart_.end() - 1);
+  for (uint32_t k = 0; k < clearBoxes_.size(); ++k) cellsOf(clearBoxes_[k], [&](size_t c) { clearItems_[fill[c]++] = k; });
+}
+
+void NavMeshNavigation::StayOnMesh(float px, float pz, float& nx, float& nz) const {
+  if (!mesh_.Walkable(px, pz) || mesh_.Walkable(nx, nz)) return;
+  if (mesh_.Walkable(nx, pz)) {
+    nz = pz;
+  } else if (mesh_.Walkable(px, nz)) {
+    nx = px;
+  } else {
+    nx = px;
+    nz = pz;
+  }
+}
+
+int NavMeshNavigation::ClearCell(float x, float z) const {
+  const int cx = static_cast<int>(std::floor((x - gridMinX_) * clearInvCell_));
+  const int cz = static_cast<int>(std::floor((z - gridMinZ_) * clearInvCell_));
+  if (cx < 0 || cz < 0 || cx >= clearW_ || cz >= clearH_) return -1;
+  return cz * clearW_ + cx;
+}
+
+bool NavMeshNavigation::Clear(float x, float z) const {
+  const int cell = ClearCell(x, z);
+  if (cell < 0) return true;
+  const float r = settings_.agentRadius - kClearSlack;
+  for (uint32_t k = clearStart_[static_cast<size_t>(cell)]; k < clearStart_[static_cast<size_t>(cell) + 1]; ++k) {
+    const ClearBox& b = clearBoxes_[clearItems_[k]];
+    const float dx = x - b.cx, dz = z - b.cz;
+    const float qx = std::fabs(b.c * dx - b.s * dz) - b.hx, qz = std::fabs(b.s * dx + b.c * dz) - b.hz;
+    if (qx >= r || qz >= r) continue;
+    if (qx > 0 && qz > 0 && qx * qx + qz * qz >= r * r) continue;
+    return false;
+  }
+  return true;
+}
+
+bool NavMeshNavigation::KeepClear(float& x, float& z) const {
+  const float r = settings_.agentRadius, inner = r - kClearSlack;
+  // A push out of one footprint's margin may lead into a neighbour's: a few rounds settle it.
+  for (int round = 0; round < 4; ++round) {
+    const int cell = ClearCell(x, z);
+    if (cell < 0) return true;
+    bool moved = false;
+    for (uint32_t k = clearStart_[static_cast<size_t>(cell)]; k < clearStart_[static_cast<size_t>(cell) + 1]; ++k) {
+      const ClearBox& b = clearBoxes_[clearItems_[k]];
+      const float dx = x - b.cx, dz = z - b.cz;
+      float lx = b.c * dx - b.s * dz, lz = b.s * dx + b.c * dz;
+      const float qx = std::fabs(lx) - b.hx, qz = std::fabs(lz) - b.hz;
+      if (qx >= inner || qz >= inner) continue;
+      if (qx > 0 && qz > 0) {
+        // Off a corner: out along the line from the corner.
+        const float d = std::sqrt(qx * qx + qz * qz);
+        if (d >= inner) continue;
+        lx = std::copysign(b.hx + qx * r / d, lx);
+        lz = std::copysign(b.hz + qz * r / d, lz);
+      } else if (qx > qz) {
+        lx = std::copysign(b.hx + r, lx);
+      } else {
+        lz = std::copysign(b.hz + r, lz);
+      }
+      x = b.cx + b.c * lx + b.s * lz;
+      z = b.cz - b.s * lx + b.c * lz;
+      moved = true;
+    }
+    if (!moved) return true;
+  }
+  return Clear(x, z);
+}
+
+void NavMeshNavigation::Settle(float dt) {
+  const size_t n = walkers_.size();
+  wroteX_.resize(n);
+  wroteZ_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    wroteX_[i] = walkers_[i].pos.x;
+    wroteZ_[i] = walkers_[i].pos.z;
+  }
+  // Overlaps left after every walker's step are shared out again on where the walkers now stand,
+  // as the step shares them: pair by pair in walker order, each pair moved apart at once, so that
+  // a dense crowd comes apart in a few rounds.
+  // The first round looks at every walker, later ones only at those a round moved.
+  settleNow_.clear();
+  for (uint32_t i = 0; i < n; ++i)
+    if (cellOf_[i] >= 0) settleNow_.push_back(i);
+  settleMark_.assign(n, 0);
+  settleQueued_.assign(n, 0);
+  for (uint8_t round = 1; round <= kSettleRounds && !settleNow_.empty(); ++round) {
+    for (uint32_t i : settleNow_) settleMark_[i] = round;
+    settleNext_.clear();
+    for (uint32_t i : settleNow_) {
+      Walker& w = walkers_[i];
+      const float radius = snapR_[i];
+      const uint8_t posture = PostureOf(w);
+      const int cx = cellOf_[i] % gridW_, cz = cellOf_[i] / gridW_;
+      int seen = 0;
+      for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
+        for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
+          const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
+          const uint32_t end = cellStart_[cell] + cellCount_[cell];
+          for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
+            const uint32_t j = cellItems_[k];
+            // Each pair once a round: by the first of the two that this round looks at.
+            if (j == i || (j < i && settleMark_[j] == round)) continue;
+            Walker& o = walkers_[j];
+            const float ox = o.pos.x - w.pos.x, oz = o.pos.z - w.pos.z, reach = radius + snapR_[j];
+            const float d2 = ox * ox + oz * oz;
+            if (d2 >= reach * reach) continue;
+            ++seen;
+            const float d = std::sqrt(d2);
+            const float nx = d > 1e-4f ? ox / d : 1.0f, nz = d > 1e-4f ? oz / d : 0.0f;
+            const float share = OverlapShare(w, posture, o, PostureOf(o)), depth = reach - d;
+            w.pos.x -= nx * depth * share;
+            w.pos.z -= nz * depth * share;
+            o.pos.x += nx * depth * (1 - share);
+            o.pos.z += nz * depth * (1 - share);
+            for (uint32_t m : {i, j})
+              if (settleQueued_[m] != round) {
+                settleQueued_[m] = round;
+                settleNext_.push_back(m);
+              }
+          }
+        }
+    }
+    std::sort(settleNext_.begin(), settleNext_.end());
+    settleNow_.swap(settleNext_);
+  }
+  // A walker that stood clear of the footprints at the frame's start stays clear; one that was not
+  // (stepping up to a door, or out of a building placed over it) walks out freely.
+  for (size_t i = 0; i < n; ++i) {
+    if (cellOf_[i] < 0) continue;
+    Walker& w = walkers_[i];
+    float x = w.pos.x, z = w.pos.z;
+    if (w.mode != Mode::Approach && (x != wroteX_[i] || z != wroteZ_[i])) StayOnMesh(wroteX_[i], wroteZ_[i], x, z);
+    if (w.mode != Mode::Approach && !clearBoxes_.empty()) {
+      if (Clear(snapX_[i], snapZ_[i])) {
+        if (!KeepClear(x, z)) {
+          x = snapX_[i];
+          z = snapZ_[i];
+        }
+      } else if (w.mode == Mode::Walking) {
+        // On its way from a spot too near a footprint: out by a little every frame.
+        float cx = x, cz = z;
+        if (KeepClear(cx, cz) && (cx - x) * (cx - x) + (cz - z) * (cz - z) <= kClearStep * kClearStep) {
+          x = cx;
+          z = cz;
+        }
+      }
+    }
+    if (x == wroteX_[i] && z == wroteZ_[i]) continue;
+    w.pos.x = x;
+    w.pos.z = z;
+    w.object->SetPosition(w.pos);
+    if (w.mode != Mode::Idle) SetVelocity(*w.agent, {(x - snapX_[i]) / dt, 0, (z - snapZ_[i]) / dt});
+  }
 }
 
 void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
@@ -562,18 +835,21 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   int cx = std::clamp(static_cast<int>(std::floor((px - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
   int cz = std::clamp(static_cast<int>(std::floor((pz - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
   int seen = 0;
-  bool crowded = false;  // another walker at arm's length
-  // Cut off by one that stands at arm's length, having come to the same place (or standing nearer
-  // to it, close to the end of this walk).
-  bool cutOff = false;
-  const uint8_t standing = w.mode == Mode::Idle;
+  // The place this walker goes to is taken: one at arm's length stands there for good (it went to
+  // the same place, or stands on the spot), or stands in the crowd for that place. Walkers standing
+  // for other places do not take it, however near they stand.
+  bool taken = false;
+  bool sameAhead = false;  // one at arm's length on its way to the same place, nearer to it
+  const uint8_t posture = PostureOf(w);
   const bool lastStretch = w.mode == Mode::Walking && w.final && w.next + 1 == w.corners;
+  const bool waitsInCrowd = posture == kInCrowd && !w.queued;
   const float toEnd2 = (w.target.x - px) * (w.target.x - px) + (w.target.z - pz) * (w.target.z - pz);
   const bool nearEnd = lastStretch && toEnd2 <= (kCrowdWidths * 2 * radius) * (kCrowdWidths * 2 * radius);
   for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
     for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
       size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
-      for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1] && seen < kMaxNeighbours; ++k) {
+      const uint32_t end = cellStart_[cell] + cellCount_[cell];
+      for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
         uint32_t j = cellItems_[k];
         if (j == i) continue;
         float ox = snapX_[j] - px, oz = snapZ_[j] - pz;
@@ -582,21 +858,34 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
         ++seen;
         float d = std::sqrt(d2);
         float reach = radius + snapR_[j];
-        if (d < reach + kAvoidMargin) {
-          crowded = true;
-          if (lastStretch && snapStanding_[j]) {
-            float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
-            float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
-            cutOff = cutOff || gx * gx + gz * gz < kSamePlace * kSamePlace || (nearEnd && ex * ex + ez * ez < toEnd2);
-          }
+        const uint8_t other = snapPosture_[j];
+        const float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
+        const bool samePlace = w.hasTarget && gx * gx + gz * gz < kSamePlace * kSamePlace;
+        if (d < reach + kAvoidMargin && (lastStretch || waitsInCrowd)) {
+          const float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
+          const bool nearer = ex * ex + ez * ez < toEnd2;
+          // A crowd member keeps its place while one of the crowd stands nearer to it, so that the
+          // crowd walks on once the place is free.
+          taken = taken || (other == kFirm && (samePlace || ex * ex + ez * ez < reach * reach)) ||
+                  (other == kInCrowd && samePlace && (lastStretch || nearer));
+          sameAhead = sameAhead || (other == kMoving && samePlace && nearer);
         }
         if (d < reach) {
+          // Of an overlap, a walker that holds its ground gives way least: one standing for good
+          // always, one in a crowd to its crowd and to those coming to join it. To walkers passing
+          // on to other places a crowd gives way as walkers on their way do to each other.
           float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
-          float share = standing == snapStanding_[j] ? 0.5f : standing ? kStandingShare : 1 - kStandingShare;
+          float share = Share(posture, other, samePlace);
           pushX -= nx * (reach - d) * share;
           pushZ -= nz * (reach - d) * share;
         }
         if (!moving) continue;
+        // Walkers on their way keep a little room from those beside them.
+        if (d < reach + kSeparation && d > 1e-4f && snapPosture_[j] == kMoving) {
+          const float t = (reach + kSeparation - d) / kSeparation;
+          avoidX -= ox / d * t * speed * kSeparationWeight;
+          avoidZ -= oz / d * t * speed * kSeparationWeight;
+        }
         // The other's motion as this walker sees it, and when they would be closest.
         float ux = snapVX_[j] - desX, uz = snapVZ_[j] - desZ;
         float uu = ux * ux + uz * uz;
@@ -646,16 +935,7 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
   }
   // Being pushed never takes a walker off the mesh; one already off it (stepping up to a door)
   // may move freely.
-  if (w.mode != Mode::Approach && mesh_.Walkable(px, pz) && !mesh_.Walkable(nx, nz)) {
-    if (mesh_.Walkable(nx, pz)) {
-      nz = pz;
-    } else if (mesh_.Walkable(px, nz)) {
-      nx = px;
-    } else {
-      nx = px;
-      nz = pz;
-    }
-  }
+  if (w.mode != Mode::Approach) StayOnMesh(px, pz, nx, nz);
 
   float ny = w.pos.y;
   if (w.mode == Mode::Walking) {
@@ -682,11 +962,10 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
       if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
       return;
     }
-    // Near the end, walkers standing in the way, or a crowd it makes no headway through, mean it has
-    // come as close as it will: it joins the crowd, with no place of its own to go back to.
-    if (cutOff) {
-      StopWalker(w, true);
-      w.holdsPlace = false;
+    // On the last stretch, the place taken, or near the end a walker going there too that it makes
+    // no headway past, mean it has come as close as it will: it joins the crowd for that place.
+    if (lastStretch && taken) {
+      JoinCrowd(w);
       return;
     }
     // A walker that makes no headway (a crowd in the way, a corner it cannot round) looks again.
@@ -694,9 +973,8 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
       w.stuck += dt;
       if (w.stuck > kStuckSeconds && !w.queued) {
         w.stuck = 0;
-        if (nearEnd && crowded) {
-          StopWalker(w, true);
-          w.holdsPlace = false;
+        if (nearEnd && sameAhead) {
+          JoinCrowd(w);
         } else {
           Enqueue(w);
         }
@@ -714,6 +992,15 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
     // Pushed aside by passing walkers: back to where it was going.
     w.legRemaining = std::numeric_limits<float>::max();
     Enqueue(w);
+  } else if (waitsInCrowd) {
+    // A crowd member whose place is no longer taken (the one there left, or passers pushed it
+    // away from the crowd) walks on to it after a while.
+    w.stuck = taken ? 0 : w.stuck + dt;
+    if (w.stuck > kStuckSeconds) {
+      w.stuck = 0;
+      w.legRemaining = std::numeric_limits<float>::max();
+      Enqueue(w);
+    }
   }
 }
 

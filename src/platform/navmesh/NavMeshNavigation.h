@@ -8,12 +8,18 @@
 // blocking on the next frame. Changing the ground rebuilds the whole mesh at the next Rescan.
 //
 // Each frame (Step):
-//   - path requests are served first come first served, with at most
-//     settings.pathBudgetPerFrame polygons searched; a walker keeps its old way until its new path
-//     arrives, and a way longer than one search walks in legs;
+//   - path requests are served first come first served, with settings.pathBudgetPerFrame
+//     polygons searched, or more when a burst of requests would otherwise wait longer than
+//     settings.pathWaitSeconds; a walker keeps its old way until its new path arrives, and a way
+//     longer than one search walks in legs;
 //   - every walker follows the corners of its path at its speed, steers around walkers within
-//     settings.neighbourRange and is pushed out of any it overlaps, and never leaves the mesh to do
-//     so; its object's position and heading follow.
+//     settings.neighbourRange, keeps a little room from others on their way beside it, and is
+//     pushed out of any it overlaps, and never leaves the mesh to do so; its object's position
+//     and heading follow;
+//   - once all have stepped, overlaps left among them are shared out again on where they now
+//     stand, and a walker that stood clear of the footprints keeps settings.agentRadius from
+//     every footprint exactly (the mesh's cells alone would let it come nearer); one that stood
+//     nearer (leaving a door, put there by the game) steps out by a little every frame it walks.
 // A walker with an unreachable destination goes to the nearest reachable point. When the
 // destination lies inside a footprint (a door or a site), it then walks on toward it until its
 // centre is within half its radius of the footprint, so that a trigger volume covering the
@@ -22,9 +28,12 @@
 //
 // Standing walkers hold their place: one walking into a standing one takes most of the overlap
 // itself, and a standing walker pushed further than its radius from where it stopped walks back.
-// A walker that finds others already standing at the place it was sent to (or, near the end of its
-// walk, standing between it and that place) stops beside them, one of the crowd; it has not
-// arrived (HasArrived) but no longer walks. A walker standing where a footprint is placed steps out
+// A walker that finds the place it was sent to taken (one stands there for good, having gone to the
+// same place or standing on the spot, or a crowd for that place stands between) stops beside them,
+// one of the crowd; it has not arrived (HasArrived) but no longer walks. Walkers standing for other
+// places never stop it, a crowd gives way to walkers passing to other places as walkers on their
+// way do, and a crowd member whose place is no longer taken walks on to it after a while (about
+// 1.5 s). A walker standing where a footprint is placed steps out
 // to the nearest open ground at the Rescan. Sending a standing walker to the same place again costs
 // nothing. A speed or radius that is not a finite number of at least 0 counts as 0; a destination
 // that is not a finite point is standing still.
@@ -97,9 +106,11 @@ class NavMeshNavigation : public NavigationService {
     Vec3 target;
     Vec3 rest;            // where it last came to a stop
     bool holdsPlace = false;  // walks back to `rest`'s destination when pushed away from `rest`
+    bool inCrowd = false;     // stands beside others at the place it goes to (it has not arrived)
     Mode mode = Mode::Idle;
     bool hasTarget = false;
     bool queued = false;    // waiting in the queue or being searched
+    double queuedAt = 0;    // the service's clock when it last asked for a path
     bool final = true;      // the last corner ends the walk (else another leg follows)
     bool clamped = false;   // the walk ends short of the target
     bool approach = false;  // walk on into `touch` after the last corner
@@ -122,10 +133,35 @@ class NavMeshNavigation : public NavigationService {
   void ApplyMeshChanges();
   void Enqueue(Walker& w);
   NavAgent* PopQueue();
-  void ServePaths();
+  void ServePaths(float dt);
+  // Polygons this frame may search: the setting, or more when the queue would otherwise keep its
+  // oldest request waiting longer than settings.pathWaitSeconds.
+  int FrameBudget(float dt);
+  void FinishedRequest();
   bool BeginSearch(Walker& w);
   void FinishSearch(Walker& w, uint32_t status);
   void StopWalker(Walker& w, bool reached);
+  void JoinCrowd(Walker& w);
+  // How a walker stands among the others this frame.
+  static constexpr uint8_t kMoving = 0, kFirm = 1, kInCrowd = 2;
+  static uint8_t PostureOf(const Walker& w);
+  // Of an overlap between two walkers, the share the first takes.
+  static float Share(uint8_t posture, uint8_t other, bool samePlace);
+  static float OverlapShare(const Walker& w, uint8_t posture, const Walker& o, uint8_t other);
+  // Footprints as walkers keep clear of them: settings.agentRadius from every footprint in the
+  // mesh, exactly, whatever the mesh's cells round to.
+  struct ClearBox {
+    float cx, cz, c, s, hx, hz;  // centre, cos and sin of the yaw, half extents
+  };
+  // A move from (px, pz) on the mesh to (nx, nz) off it slides along the mesh's edge or stays put.
+  void StayOnMesh(float px, float pz, float& nx, float& nz) const;
+  void BuildClearance();
+  int ClearCell(float x, float z) const;
+  bool Clear(float x, float z) const;
+  // Moves (x, z) out of every footprint's clearance; false when it cannot.
+  bool KeepClear(float& x, float& z) const;
+  // After every walker's step: overlaps shared out again, and the clearance kept.
+  void Settle(float dt);
   void BuildGrid();
   void StepWalker(uint32_t i, float dt);
   void ReachedLastCorner(Walker& w);
@@ -149,21 +185,37 @@ class NavMeshNavigation : public NavigationService {
   size_t queueHead_ = 0;
   NavAgent* searchAgent_ = nullptr;
   bool searchActive_ = false;
+  size_t queuedCount_ = 0;     // walkers waiting for a path or being searched
+  double clock_ = 0;           // seconds stepped
+  float requestCost_ = 160;    // polygons a request costs, on the average of the latest ones
+  int requestSpent_ = 0;       // polygons spent on the request being served
   Vec3 searchTarget_;
   float searchStart_[3], searchEnd_[3];
   uint32_t searchEndRef_ = 0;
   std::vector<uint32_t> polys_;
   std::vector<float> straight_;
 
-  // Neighbour grid, rebuilt each frame from the walkers' positions at the frame's start.
+  // Neighbour grid, rebuilt each frame from the walkers' positions at the frame's start. Only the
+  // cells that hold walkers are touched, so a frame costs what its walkers cost, whatever the map.
   float gridMinX_ = 0, gridMinZ_ = 0, gridInvCell_ = 1;
   int gridW_ = 1, gridH_ = 1;
-  std::vector<uint32_t> cellStart_;
+  std::vector<uint32_t> cellStart_;  // per cell: its first entry in cellItems_ (while it holds any)
+  std::vector<uint32_t> cellCount_;  // per cell: walkers in it; 0 for every cell not in occupied_
+  std::vector<uint32_t> occupied_;   // the cells holding walkers, in the order they were first filled
   std::vector<uint32_t> cellItems_;
   std::vector<int32_t> cellOf_;
   std::vector<float> snapX_, snapZ_, snapVX_, snapVZ_, snapR_;
   std::vector<float> snapTX_, snapTZ_;  // destinations
-  std::vector<uint8_t> snapStanding_;
+  std::vector<uint8_t> snapPosture_;
+  std::vector<float> wroteX_, wroteZ_;  // where each walker's step put it
+  std::vector<uint32_t> settleNow_, settleNext_;  // walkers a round of settling looks at
+  std::vector<uint8_t> settleMark_, settleQueued_;  // the round that looked at / moved each walker last
+
+  std::vector<ClearBox> clearBoxes_;
+  std::vector<uint32_t> clearStart_, clearItems_;  // per cell of kClearCell metres, the boxes near it
+  float clearInvCell_ = 1;
+  int clearW_ = 0, clearH_ = 0;
+  bool clearDirty_ = true;
 };
 
 }  // namespace vantor

@@ -30,6 +30,8 @@ std::string NavMeshSettings::Problem() const {
   if (!(maxSearchNodes >= 1 && maxSearchNodes <= 65535))
     return OutOfRange("maxSearchNodes", maxSearchNodes, "from 1 to 65535");
   if (!(pathBudgetPerFrame >= 1)) return OutOfRange("pathBudgetPerFrame", pathBudgetPerFrame, "at least 1");
+  if (!(pathWaitSeconds > 0 && pathWaitSeconds < 1e6f))
+    return OutOfRange("pathWaitSeconds", pathWaitSeconds, "above 0 and below a million");
   if (!(neighbourRange > 0)) return OutOfRange("neighbourRange", neighbourRange, "above 0");
   return {};
 }

@@ -18,6 +18,10 @@ struct NavMeshSettings {
   // Requests beyond it wait for later frames, first come first served; walkers keep their old way
   // meanwhile.
   int pathBudgetPerFrame = 1500;  // [Limit: >= 1]
+  // The longest a request should wait: when many come at once (a tenth of a large colony sent
+  // elsewhere), frames search more than pathBudgetPerFrame, the queue's work spread evenly over
+  // the frames until then.
+  float pathWaitSeconds = 0.1f;  // seconds [Limit: > 0]
   float neighbourRange = 3.0f;  // metres within which walkers steer around each other [Limit: > 0]
 
   // Empty when every number lies within its limits; else names the first that does not.
