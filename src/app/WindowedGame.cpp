@@ -11,7 +11,6 @@
 #include <SDL.h>
 
 #include "app/ColonySummary.h"
-#include "core/VantorManager.h"
 #include "desktop/DesktopDevice.h"
 #include "desktop/GameWindow.h"
 #include "desktop/GlRenderer.h"
@@ -38,8 +37,9 @@ constexpr double kIdleFrame = 1.0 / 10.0;  // seconds per frame while nobody loo
 
 // The colony as the settings' save button saves it; nothing while the loading screen runs.
 void SaveColony(ColonyRunner& runner) {
-  if (runner.sceneIndex() != ColonyRunner::kColonyScene) return;
-  if (VantorManager* manager = VantorManager::current.get()) manager->SaveGameData();
+  bool saved = false;
+  const std::string error = runner.SaveColony(saved);
+  if (!error.empty()) std::fprintf(stderr, "vantor: %s\n", error.c_str());
 }
 
 // The camera's rectangle in fractions of the screen, y from the top (the letterbox keeps it 16:9).
@@ -98,6 +98,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     return 1;
   }
 
+  CatchStopSignals();
   InputFeed feed;
   PlayControls controls;
   RenderFrame frame;
@@ -123,6 +124,8 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
   while (running) {
     const auto frameStart = Clock::now();
     feed.BeginFrame(input);
+    // Interrupted or terminated from outside (Ctrl-C in the terminal): saved and ended like a close.
+    if (StopSignal()) running = false;
     SDL_Event event;
     while (window->NextEvent(event)) {
       if (event.type == SDL_QUIT) running = false;
@@ -173,6 +176,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     }
     if (runner.platform().headlessDevice.quitRequested || (device && device->QuitRequested())) running = false;
     if (!input.GetMouseButton(0)) keepPreferences();
+    if (options.seconds > 0 && runner.seconds() >= options.seconds) running = false;
 
     renderer->ClearScreen(platform.screen.width, platform.screen.height);
     if (Camera* eye = runner.scene().mainCamera()) {

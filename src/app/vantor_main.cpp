@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      std::puts("usage: vantor [--data DIR] [--save-dir DIR] [--script FILE.json]\n"
+      std::puts("usage: vantor [--data DIR] [--save-dir DIR] [--seconds N] [--script FILE.json]\n"
                 "       vantor --headless [--data DIR] [--save-dir DIR] [--seed N] [--seconds N] [--fast]\n"
                 "  --seed: 0 to 4294967295; --seconds: game seconds from 0 (until stopped) to 31536000");
       return 0;

@@ -38,7 +38,7 @@ using PartVisuals = std::vector<PartVisual>;
 // {"shape", "color", "material", "size", "offset"}: shape and colour are required. Throws
 // ContentError naming the place.
 VisualSpec ParseVisual(const DataNode& node);
-// The members of a "visuals" object, in file order.
+// The members of a "visuals" object.
 PartVisuals ParsePartVisuals(const DataNode& node);
 // The same for an optional "visuals" member of `owner`.
 PartVisuals ParseOptionalPartVisuals(const DataNode& owner);

@@ -112,7 +112,6 @@ bool GameWindow::Idle() const {
   return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 || (flags & SDL_WINDOW_INPUT_FOCUS) == 0;
 }
 
-bool GameWindow::ImGuiWantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }
 bool GameWindow::ImGuiWantsKeyboard() const { return ImGui::GetIO().WantTextInput; }
 
 }  // namespace vantor

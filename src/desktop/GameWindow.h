@@ -49,8 +49,7 @@ class GameWindow {
   float scaleY() const { return scaleY_; }
   // Hidden, minimised or without the player's attention: the loop may slow down.
   bool Idle() const;
-  // ImGui's own windows want the pointer or the keyboard.
-  bool ImGuiWantsPointer() const;
+  // The interface is typing into a text field: keys are not the game's.
   bool ImGuiWantsKeyboard() const;
   SDL_Window* sdlWindow() const { return window_; }
   // Re-reads the drawable size (after a resize).

@@ -158,6 +158,11 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         s.kind = Step::Hit;
         s.text = j["hit"].get<std::string>();
         s.a = point(j["at"], where + "/at");
+      } else if (j.contains("clock")) {
+        AllowOnly(j, {"clock"}, where);
+        if (!j["clock"].is_string()) Bad(where + "/clock", "a name");
+        s.kind = Step::Clock;
+        s.text = j["clock"].get<std::string>();
       } else if (j.contains("pause")) {
         AllowOnly(j, {"pause"}, where);
         if (!j["pause"].is_boolean()) Bad(where + "/pause", "true or false");
@@ -170,7 +175,7 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         s.kind = Step::Speed;
         s.number = v.get<float>();
       } else {
-        Bad(where, "a step: wait, tap, press, move, release, drag, key, scroll, screenshot, probe, hit, pause or speed");
+        Bad(where, "a step: wait, tap, press, move, release, drag, key, scroll, screenshot, probe, hit, clock, pause or speed");
       }
       script.steps_.push_back(std::move(s));
     }
@@ -270,6 +275,9 @@ bool InputScript::Run(Step& s, ScriptContext& c) {
       hits_[s.text] = hit ? nlohmann::ordered_json(hit->collider->gameObject().name()) : nlohmann::ordered_json();
       return true;
     }
+    case Step::Clock:
+      clocks_[s.text] = c.gameSeconds;
+      return true;
     case Step::Pause:
       c.controls.paused = s.number != 0;
       return true;
@@ -343,6 +351,7 @@ nlohmann::ordered_json InputScript::Report() const {
   r["stepsRun"] = next_;
   r["probes"] = probes_;
   r["hits"] = hits_;
+  r["clocks"] = clocks_;
   r["screenshots"] = screenshots_;
   if (!error_.empty()) r["error"] = error_;
   return r;

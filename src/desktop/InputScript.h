@@ -44,7 +44,7 @@ class InputScript {
   std::optional<std::string> TakeScreenshotRequest();
   void ScreenshotWritten(const std::string& path, const std::string& error);
   const std::string& error() const { return error_; }
-  // Probes, hits, screenshots and frames: the "script" member of the summary.
+  // Probes, hits, clocks, screenshots and frames: the "script" member of the summary.
   nlohmann::ordered_json Report() const;
 
  private:
@@ -54,7 +54,7 @@ class InputScript {
     Vec3 at;             // pixels (x, y) or a world point, or the lift above the object
   };
   struct Step {
-    enum Kind { Wait, WaitScene, Tap, Press, Move, Release, Drag, Key, Scroll, Screenshot, Probe, Hit, Pause, Speed };
+    enum Kind { Wait, WaitScene, Tap, Press, Move, Release, Drag, Key, Scroll, Screenshot, Probe, Hit, Clock, Pause, Speed };
     Kind kind = Wait;
     std::string where;  // place in the file
     int frames = 0;
@@ -80,7 +80,7 @@ class InputScript {
   std::optional<std::string> shot_;
   std::string error_;
   nlohmann::ordered_json probes_ = nlohmann::ordered_json::object(), hits_ = nlohmann::ordered_json::object(),
-                         screenshots_ = nlohmann::ordered_json::array();
+                         clocks_ = nlohmann::ordered_json::object(), screenshots_ = nlohmann::ordered_json::array();
 };
 
 }  // namespace vantor

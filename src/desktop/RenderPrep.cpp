@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
@@ -35,6 +36,16 @@ std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
   return out;
 }
 
+// How many visuals ahead the walk asks memory for: far enough to hide a miss, near enough that
+// what it asked for is still there.
+constexpr size_t kAhead = 8;
+
+// An object's pose spans its first two cache lines (place and turn, then scale).
+void Prefetch(const GameObject* o) {
+  __builtin_prefetch(o);
+  __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+}
+
 bool HasWidgetAbove(const GameObject& o) {
   for (const GameObject* p = o.parent(); p; p = p->parent())
     if (p->GetComponent<Widget>()) return true;
@@ -42,6 +53,32 @@ bool HasWidgetAbove(const GameObject& o) {
 }
 
 }  // namespace
+
+Motion PoseMotion(const Animator& animator, bool ownAnimator, double time, int32_t seed) {
+  constexpr float kTurn = 6.2831853f;
+  // A phase from the seed's hash, and the time within a minute (floats keep their steps small
+  // there): cheap enough for every walker of a crowd.
+  const float phase = static_cast<float>((static_cast<uint32_t>(seed) * 2654435761u) >> 8) / 16777216.0f * kTurn;
+  const auto t = static_cast<float>(time - 60.0 * std::floor(time / 60.0));
+  auto wave = [&](float hertz) { return std::sin(kTurn * hertz * t + phase); };
+  Motion m;
+  if (ownAnimator) {
+    if (animator.enabled()) m.turn = Quat::AngleAxis(15 * wave(0.4), {0, 0, 1});
+    return m;
+  }
+  if (!animator.enabled()) return m;
+  const bool walking = animator.GetBool("isWalk");
+  if (walking) {
+    m.lift = 0.07f * std::fabs(wave(1.8));
+    m.turn = Quat::AngleAxis(3 * wave(0.9), {0, 0, 1});
+  }
+  if (animator.GetBool("isHold")) {
+    m.turn = m.turn * Quat::AngleAxis(-6, {1, 0, 0});
+  } else if (!walking && animator.GetBool("isWorking")) {
+    m.turn = Quat::AngleAxis(14 * wave(1.3), {1, 0, 0});
+  }
+  return m;
+}
 
 RenderFrame::RenderFrame() {
   for (int s = 0; s < kVisualShapeCount; ++s)
@@ -123,11 +160,48 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
   const glm::mat4 vp = glm::make_mat4(v.viewProjection);
 
   const std::array<Plane, 6> planes = FrustumPlanes(vp);
-  for (const Visual* visual : scene.visuals().visuals()) {
+  const std::vector<Visual*>& visuals = scene.visuals().visuals();
+  const size_t count = visuals.size();
+  const double time = scene.time().time;
+  const GameObject* lastParent = nullptr;
+  GameObject::Pose parentPose;
+  for (size_t i = 0; i < count; ++i) {
+    // A large colony's visuals and their objects lie all over memory: ask for the ones a few
+    // steps ahead while this one is worked on.
+    // In stages, each reading only what the one before brought in: the visual; its object, its
+    // animator and its tint; the object's parent.
+    if (i + kAhead * 3 < count) __builtin_prefetch(visuals[i + kAhead * 3]);
+    if (i + kAhead * 2 < count) {
+      const Visual& ahead = *visuals[i + kAhead * 2];
+      Prefetch(&ahead.gameObject());
+      if (ahead.animator()) __builtin_prefetch(ahead.animator().get());
+      if (ahead.tint()) __builtin_prefetch(ahead.tint().get());
+    }
+    if (i + kAhead < count)
+      if (const GameObject* up = visuals[i + kAhead]->gameObject().parent()) Prefetch(up);
+    const Visual* visual = visuals[i];
     const GameObject& o = visual->gameObject();
     if (!o.activeInHierarchy() || !visual->enabled()) continue;
-    const GameObject::Pose pose = o.WorldPose();
-    const Vec3 centre = pose.TransformPoint(visual->offset);
+    // Parts of one object (a building's doors) join the list one after the other, as their tree
+    // is copied: their parent's pose is found once.
+    const GameObject* parent = o.parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      if (parent) parentPose = parent->WorldPose();
+    }
+    const GameObject::Pose pose =
+        parent ? GameObject::Pose{parentPose.TransformPoint(o.localPosition()), parentPose.rotation * o.localRotation(),
+                                  parentPose.scale.Scale(o.localScale())}
+               : GameObject::Pose{o.localPosition(), o.localRotation(), o.localScale()};
+    Vec3 centre = pose.TransformPoint(visual->offset);
+    Quat turn = pose.rotation;
+    if (visual->animator())
+      if (const Animator* animator = visual->animator().get()) {
+        const bool own = &animator->gameObject() == &o;
+        const Motion m = PoseMotion(*animator, own, time, animator->gameObject().GetInstanceID());
+        centre.y += m.lift;
+        turn = turn * m.turn;
+      }
     const Vec3 size = pose.scale.Scale(visual->size);
     // Every unit shape fits in the unit cube: half its diagonal bounds it.
     const float radius = 0.5f * size.Length();
@@ -145,7 +219,7 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
     if (visual->tint())
       if (const Image* tint = visual->tint().get()) c = {c.r * tint->color.r, c.g * tint->color.g, c.b * tint->color.b, c.a * tint->color.a};
     RenderBatch& batch = out.batches[RenderFrame::BatchIndex(visual->shape, visual->material)];
-    batch.instances.push_back({{pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w},
+    batch.instances.push_back({{turn.x, turn.y, turn.z, turn.w},
                                {centre.x, centre.y, centre.z},
                                {size.x, size.y, size.z},
                                {c.r, c.g, c.b, c.a}});

@@ -16,6 +16,7 @@ namespace vantor {
 
 class Scene;
 class Camera;
+class Animator;
 
 // One shape to draw: its rotation (quaternion x, y, z, w), its centre in the world, its size along
 // its own axes after every scale (metres), and its colour. The vertex shader builds the shape's
@@ -71,6 +72,16 @@ struct RenderFrame {
     return static_cast<int>(s) * kVisualMaterialCount + static_cast<int>(m);
   }
 };
+
+// A simple motion for each pose an animator holds, at scene time `time` (seconds): a worker's
+// body bobs while it walks, swings while it works and leans back while it carries; a part with an
+// animator of its own (the pumpjack's beam) rocks while the animator is switched on. `seed`
+// spreads the phases, so that a crowd does not move in step.
+struct Motion {
+  float lift = 0;  // metres up, in the world
+  Quat turn;       // in the shape's own axes
+};
+Motion PoseMotion(const Animator& animator, bool ownAnimator, double time, int32_t seed);
 
 // The viewport, in pixels of a `width` × `height` drawable, of a camera rectangle given in
 // fractions of the screen with y from the top.

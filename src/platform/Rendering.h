@@ -27,7 +27,7 @@ class Rendering {
 
   float ambientLight = 1.0f;  // daylight, 0..1: how bright the scene is, sun and sky together
   // The direction the sunlight travels (towards the ground); need not be of unit length.
-  Vec3 lightDirection{-0.4f, -0.8f, -0.3f};
+  Vec3 lightDirection{-0.35f, -0.8f, 0.45f};
   Color lightColor;  // the sun's (or the moon's) colour, 0..1 each; alpha unused
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/Visual.h"
 
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -8,6 +9,7 @@ namespace vantor {
 
 void Visual::EngineAttach() {
   tint_ = Ref<Image>(gameObject().GetComponent<Image>());
+  animator_ = Ref<Animator>(gameObject().GetComponentInParent<Animator>());
   scene().visuals().Add(*this);
 }
 

@@ -34,6 +34,7 @@ enum class VisualMaterial : uint8_t {
 inline constexpr int kVisualMaterialCount = 4;
 
 class Image;
+class Animator;
 
 class Visual : public ComponentOf<Visual> {
  public:
@@ -46,6 +47,9 @@ class Visual : public ComponentOf<Visual> {
   // An image on the same object (a worker's look) tints the colour: the front end multiplies the
   // two. Found when the visual joins a live object; empty when there is none.
   const Ref<Image>& tint() const { return tint_; }
+  // The animator that poses the shape: the object's own (a pumpjack's beam) or its nearest
+  // ancestor's (a worker's body and what it carries). Found when the visual joins a live object.
+  const Ref<Animator>& animator() const { return animator_; }
 
  protected:
   void EngineAttach() override;
@@ -54,6 +58,7 @@ class Visual : public ComponentOf<Visual> {
  private:
   friend class VisualRegistry;
   Ref<Image> tint_;
+  Ref<Animator> animator_;
   uint32_t slot_ = 0;  // place in the scene's registry
 };
 

@@ -37,7 +37,7 @@ TEST(InputScript, ReadsEveryKindOfStep) {
     {"press": [1, 1]}, {"move": [2, 2]}, {"release": [3, 3]},
     {"drag": {"from": [0, 0], "to": [100, 0], "frames": 5}}, {"key": "W", "frames": 10}, {"key": "Left", "seconds": 2},
     {"scroll": -1}, {"screenshot": "a.png"}, {"probe": "centre", "at": {"object": "coordinatecenter"}},
-    {"hit": "bar", "at": [5, 5]}, {"pause": true}, {"speed": 4}, {"_note": "ignored", "wait": {"frames": 1}}]})");
+    {"hit": "bar", "at": [5, 5]}, {"clock": "now"}, {"pause": true}, {"speed": 4}, {"_note": "ignored", "wait": {"frames": 1}}]})");
   std::string error;
   auto script = InputScript::Load(file.path(), error);
   ASSERT_TRUE(script) << error;

@@ -8,6 +8,7 @@
 
 #include "desktop/Meshes.h"
 #include "desktop/RenderPrep.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/HeadlessPlatform.h"
@@ -233,6 +234,67 @@ TEST_F(RenderPrepTest, TheQualityLevelsDrawDistanceAndTheSunsColourReachTheView)
   EXPECT_EQ(frame.visible, 0) << "beyond the level's draw distance";
   EXPECT_FALSE(frame.view.specular);
   EXPECT_EQ(frame.view.lightColor, (Color{1, 0.5f, 0, 1})) << "each channel held to 0..1";
+}
+
+// The angle of a turn, in degrees.
+float Degrees(Quat q) { return 2 * std::acos(std::min(1.0f, std::fabs(q.w))) * Quat::kRadToDeg; }
+
+TEST(PoseMotion, EachPoseMovesItsOwnWayAndStillnessStaysStill) {
+  HeadlessPlatform platform;
+  Scene scene(platform);
+  const struct {
+    const char* name;
+    const char* flag;  // set on the animator; empty: none
+    bool own;          // the animator sits on the shape's own object
+    bool switchedOn;
+    bool lifts, turns;
+  } cases[] = {
+      {"standing", "", false, true, false, false},
+      {"walking", "isWalk", false, true, true, true},
+      {"working", "isWorking", false, true, false, true},
+      {"carrying", "isHold", false, true, false, true},
+      {"a beam at work", "", true, true, false, true},
+      {"a beam at rest", "", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Animator& a = scene.CreateObject(c.name).AddComponent<Animator>();
+    if (*c.flag) a.SetBool(c.flag, true);
+    a.SetEnabled(c.switchedOn);
+    float highest = 0, widest = 0;
+    for (double t = 0; t < 2; t += 0.05) {
+      const Motion m = PoseMotion(a, c.own, t, 7);
+      EXPECT_GE(m.lift, 0) << c.name;
+      EXPECT_LE(m.lift, 0.1f) << c.name;
+      highest = std::max(highest, m.lift);
+      widest = std::max(widest, Degrees(m.turn));
+    }
+    EXPECT_EQ(highest > 0.01f, c.lifts) << c.name;
+    EXPECT_EQ(widest > 1, c.turns) << c.name;
+    EXPECT_LT(widest, 20) << c.name;
+  }
+  // Two workers walking side by side do not bob in step.
+  Animator& walker = scene.CreateObject("walker").AddComponent<Animator>();
+  walker.SetBool("isWalk", true);
+  EXPECT_NE(PoseMotion(walker, false, 0.3, 1).lift, PoseMotion(walker, false, 0.3, 2).lift);
+}
+
+TEST_F(RenderPrepTest, AWalkersBodyBobsAsSceneTimeGoesOn) {
+  GameObject& worker = scene.CreateObject("worker");
+  worker.SetLocalPosition({0, 0, 10});
+  Animator& anim = worker.AddComponent<Animator>();
+  Visual& body = Add({0, 0.9f, 0}, VisualShape::Capsule, VisualMaterial::Matte, &worker);
+  auto height = [&] {
+    return Prepare().batches[RenderFrame::BatchIndex(VisualShape::Capsule, VisualMaterial::Matte)].instances.at(0).position[1];
+  };
+  EXPECT_FLOAT_EQ(height(), 0.9f);
+  anim.SetBool("isWalk", true);
+  float highest = 0;
+  for (int f = 0; f < 30; ++f) {
+    scene.Frame(0.02f);
+    highest = std::max(highest, height());
+  }
+  EXPECT_GT(highest, 0.92f);
+  (void)body;
 }
 
 TEST(Meshes, EveryShapeFitsTheUnitCubeWithUnitNormalsAndWholeTriangles) {

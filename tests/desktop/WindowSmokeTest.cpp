@@ -49,13 +49,13 @@ Json ReadJson(const std::string& path) {
 }
 
 // Runs the game with a script under a virtual screen of the script's window size; its summary.
-Json Play(const std::string& name, const Json& script, int width, int height) {
+Json Play(const std::string& name, const Json& script, int width, int height, const std::string& options = {}) {
   const std::string scriptPath = kShots + "/" + name + ".json", out = kShots + "/" + name + ".out.json",
                     err = kShots + "/" + name + ".err.txt";
   std::ofstream(scriptPath) << script.dump(2);
   const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 " +
                               std::to_string(width) + "x" + std::to_string(height) + "x24\" " VANTOR_EXE
-                              " --data " VANTOR_DATA_DIR " --script " + scriptPath + " > " + out + " 2> " + err;
+                              " --data " VANTOR_DATA_DIR " " + options + " --script " + scriptPath + " > " + out + " 2> " + err;
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << command << "\n(see " << err << ")";
   return ReadJson(out);
@@ -177,6 +177,39 @@ TEST_F(WindowSmoke, TappingTheSettingsButtonOpensThePanel) {
   const auto face = Load(kShots + "/settings.png").At(640, 100);
   EXPECT_LT(face[0] + face[1] + face[2], 0.6f)
       << "the settings panel is open: " << face[0] << ", " << face[1] << ", " << face[2];
+}
+
+TEST_F(WindowSmoke, GameSpeedRunsMoreStepsOfTheSameLengthAndPauseRunsNone) {
+  const Json script = {{"steps",
+                        {{{"wait", {{"scene", "colony"}}}},
+                         {{"clock", "start"}},
+                         {{"speed", 4}},
+                         {{"wait", {{"frames", 50}}}},
+                         {{"clock", "fast"}},
+                         {{"pause", true}},
+                         {{"wait", {{"frames", 50}}}},
+                         {{"clock", "paused"}},
+                         {{"pause", false}},
+                         {{"speed", 1}},
+                         {{"wait", {{"frames", 50}}}},
+                         {{"clock", "again"}}}}};
+  const Json summary = Play("speed", script, 1280, 720);
+  ASSERT_TRUE(summary.is_object());
+  const Json& clocks = summary["script"]["clocks"];
+  // A scripted frame lasts one fixed step, 0.02 s.
+  EXPECT_NEAR(clocks["fast"].get<double>() - clocks["start"].get<double>(), 50 * 4 * 0.02, 1e-6) << clocks;
+  EXPECT_NEAR(clocks["paused"].get<double>() - clocks["fast"].get<double>(), 0, 1e-6) << clocks;
+  EXPECT_NEAR(clocks["again"].get<double>() - clocks["paused"].get<double>(), 50 * 0.02, 1e-6) << clocks;
+}
+
+TEST_F(WindowSmoke, TheColonyIsSavedWhenTheGameEnds) {
+  const std::string folder = kShots + "/saved";
+  std::system(("rm -rf " + folder + " && mkdir -p " + folder).c_str());
+  const Json script = {{"steps", {{{"wait", {{"scene", "colony"}}}}, {{"wait", {{"frames", 5}}}}}}};
+  const Json summary = Play("save", script, 1280, 720, "--save-dir " + folder);
+  ASSERT_TRUE(summary.is_object());
+  EXPECT_TRUE(std::ifstream(folder + "/data.vantor").good()) << "no save in " << folder;
+  std::system(("rm -rf " + folder).c_str());
 }
 
 }  // namespace
