@@ -59,11 +59,14 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
   counters.textStorageInfo.push_back(&Value(scene, hud, "storage", {420, 6, 260, 22}));
   counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 260, 22}));
 
-  Button& center = AddHudWidget<Button>(scene, hud, "to center", {width - 236, 4, 112, 48});
+  // The buttons keep to the screen's right edge at every window size and interface scale.
+  Button& center = AddHudWidget<Button>(scene, hud, "to center", {-124, 4, 112, 48});
+  center.anchor = center.pivot = {1, 0};
   center.termKey = "hud.to-center";
   center.onClick.Bind(game, &UIGame::ToCoordinateCenter);
   if (recipes) {
-    Button& book = AddHudWidget<Button>(scene, hud, "recipes", {width - 118, 4, 112, 48});
+    Button& book = AddHudWidget<Button>(scene, hud, "recipes", {-6, 4, 112, 48});
+    book.anchor = book.pivot = {1, 0};
     book.termKey = "hud.recipes";
     book.onClick.Bind(*recipes, &VantorRecipes::ShowUI);
   }

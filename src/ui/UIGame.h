@@ -21,6 +21,9 @@ class UIGame : public ComponentOf<UIGame> {
   // Sends the camera back over the coordinate center, seen as the camera is set to see what it
   // follows, and closes the building panels.
   void ToCoordinateCenter();
+
+ private:
+  void Refresh();  // the strip's numbers from the ledger
 };
 
 }  // namespace vantor
