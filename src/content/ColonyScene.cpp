@@ -4,6 +4,7 @@
 #include "content/Hud.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
+#include "content/WorkerPanels.h"
 #include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
 #include "content/ExtensionTemplates.h"
@@ -178,6 +179,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
     BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
+    BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
 
     LayOutColonyMap(scene, content, out);
   });

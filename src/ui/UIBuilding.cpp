@@ -5,6 +5,7 @@
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/Scene.h"
+#include "ui/OrvUIWorker.h"
 #include "world/CameraController.h"
 
 namespace vantor {
@@ -26,7 +27,7 @@ void UIBuilding::HiddenAllUIContainers() {
     if (GameObject* zone = center->areaConnected.get()) zone->SetActive(false);
   if (GameObject* ghosts = containerPrototype.get())
     for (GameObject* ghost : std::vector<GameObject*>(ghosts->children())) scene().Destroy(*ghost);
-  // The worker panel's selection is cleared here once that panel exists.
+  if (OrvUIWorker* workerPanel = OrvUIWorker::current.get()) workerPanel->targetWorker.Reset();
   if (CameraController* camera = CameraController::current.get()) {
     camera->targetFollowing = Ref<GameObject>();
     camera->isFollow = false;

@@ -70,6 +70,7 @@ class NavMeshNavigation : public NavigationService {
   void AddAgent(NavAgent& agent) override;
   void RemoveAgent(NavAgent& agent) override;
   void DestinationChanged(NavAgent& agent) override;
+  void Warped(NavAgent& agent) override;
   void Step(float dt) override;
   void Rescan() override;
   void GeometryAttached(NavGeometry& geometry) override;
@@ -122,6 +123,7 @@ class NavMeshNavigation : public NavigationService {
   void ApplyMeshChanges();
   void Enqueue(Walker& w);
   NavAgent* PopQueue();
+  void Dequeue(NavAgent& agent);  // drops its request, waiting or being searched
   void ServePaths();
   bool BeginSearch(Walker& w);
   void FinishSearch(Walker& w, uint32_t status);
