@@ -42,6 +42,7 @@ void OrvToolsExtension::ShowUI() {
   PlayCue(LumoAudioController::kPress);
   CloseAllPanels();  // this also stops the camera following anything
   SetShown(container, true);
+  UpdateUIData();  // named from the first frame it is seen
   if (CameraController* camera = CameraController::current.get()) {
     GameObject* shown = targetExtension.get();
     camera->targetFollowing = Ref<GameObject>(shown ? shown : &gameObject());

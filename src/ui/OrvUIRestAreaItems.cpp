@@ -1,5 +1,7 @@
 #include "ui/OrvUIRestAreaItems.h"
 
+#include <algorithm>
+
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "buildings/VantorDoorRestArea.h"
 #include "buildings/VantorIBuildingExtend.h"
@@ -22,7 +24,8 @@ void SetText(const Ref<Label>& label, std::string text) {
   if (Label* l = label.get(); l && l->text != text) l->text = std::move(text);
 }
 
-std::string Pair(int32_t a, int32_t b) { return std::to_string(a) + "/" + std::to_string(b); }
+// "current/max", never above the maximum the worker caps itself to on its own frame.
+std::string Pair(int32_t a, int32_t b) { return std::to_string(std::min(a, b)) + "/" + std::to_string(b); }
 
 TypeBuilding JobKind(const VantorWorker& worker) {
   if (VantorIJobDoor* door = worker.targetJob.get())

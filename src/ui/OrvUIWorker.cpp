@@ -1,5 +1,6 @@
 #include "ui/OrvUIWorker.h"
 
+#include <algorithm>
 #include <string>
 
 #include "buildings/VantorDoorRestArea.h"
@@ -22,7 +23,9 @@ void Write(const Ref<Label>& label, std::string text) {
   if (Label* l = label.get(); l && l->text != text) l->text = std::move(text);
 }
 
-std::string Pair(int32_t a, int32_t b) { return std::to_string(a) + "/" + std::to_string(b); }
+// "current/max"; the worker caps itself on its own frame, so the panel never shows more than the
+// maximum in between.
+std::string Pair(int32_t a, int32_t b) { return std::to_string(std::min(a, b)) + "/" + std::to_string(b); }
 
 void SetShown(const Ref<GameObject>& o, bool shown) {
   if (GameObject* g = o.get(); g && g->activeSelf() != shown) g->SetActive(shown);
@@ -206,10 +209,13 @@ std::string_view OrvUIWorker::StatusTerm(const VantorWorker& worker) {
   if (worker.job_NoEnergy) return "workerpanel.status.too-tired";
   if (worker.job_Working) return "workerpanel.status.working";
   if (worker.job_Finished) return "workerpanel.status.carrying";
-  // Ready at its door with no site and standing: the dispatcher found nothing to send it to.
+  // Ready inside its door with no site, and kept at the door: the dispatcher found nothing to
+  // send it to (a worker it sent off has the site as its destination).
   const NavAgent* agent = worker.agent.get();
-  const bool standing = !agent || agent->velocity().Length() < 0.05f;
-  if (worker.job_Ready && worker._inOffice && !worker.targetJobPlace && standing) {
+  const GameObject* office = door->GetDoor();
+  Vec3 toDoor = agent ? agent->destination() - office->Position() : Vec3{};
+  toDoor.y = 0;
+  if (worker.job_Ready && worker._inOffice && !worker.targetJobPlace && toDoor.Length() < 1.0f) {
     const VantorRecipes* recipes = VantorRecipes::current.get();
     if (recipes && !recipes->CheckRecipeAvailable(door->GetActiveTargetResources()))
       return "workerpanel.status.no-materials";
