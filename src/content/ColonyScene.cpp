@@ -7,6 +7,7 @@
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/SettingsPanel.h"
+#include "content/WorkerPanels.h"
 #include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
 #include "content/ExtensionTemplates.h"
@@ -168,6 +169,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
     ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
+    BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
 
     LayOutColonyMap(scene, content, out);
   });

@@ -9,9 +9,11 @@
 #include "core/VantorBuildings.h"
 #include "core/VantorConsumables.h"
 #include "core/VantorExtensions.h"
+#include "extensions/OrvToolsExtension.h"
 #include "extensions/VantorIExtension.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "ui/OrvUIWorker.h"
 #include "workers/VantorWorker.h"
 
 namespace vantor {
@@ -156,7 +158,12 @@ std::string VantorManager::FormatTime(int64_t t) {
 }
 
 void VantorManager::HideUITools() {
-  // The extension and worker tool panels close here once they exist.
+  if (OrvToolsExtension* tools = OrvToolsExtension::current.get())
+    if (GameObject* panel = tools->container.get()) panel->SetActive(false);
+  if (OrvUIWorker* workerPanel = OrvUIWorker::current.get()) {
+    if (GameObject* panel = workerPanel->containerToolsWorker.get()) panel->SetActive(false);
+    workerPanel->targetWorker.Reset();
+  }
 }
 
 std::string VantorManager::Translate(const std::string& term) const {

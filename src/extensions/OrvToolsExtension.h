@@ -1,9 +1,12 @@
 #pragma once
 // The extension panel: names the tapped extension and offers its demolition behind a confirmation
-// dialog. A scene singleton. It knows nothing of the extension's production.
+// dialog. A scene singleton, one of the building panels: opening it closes the others. It knows
+// nothing of the extension's production.
 //
-// Closing the other building panels and steering the camera belong to the building panels and the
-// camera; until those exist in the scene, the panel does its own part only.
+// Opening it has the camera follow the extension shown, whatever its kind (the anvil too).
+// Demolition pulls the extension down on the confirmation itself: cue 2, out of the registry and
+// 50 Trash in the ledger on the press, as a wrecked extension leaves, whatever else this frame did
+// to it before or after; it is gone at the end of the frame.
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -23,6 +26,7 @@ class OrvToolsExtension : public ComponentOf<OrvToolsExtension> {
   Ref<GameObject> targetExtension;
 
   void Awake() override { current = this; }
+  void Start() override;  // lists its panel among the building panels
   void Update() override;
   void RemapRefs(CloneMap& map) override;
 

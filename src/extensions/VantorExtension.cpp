@@ -83,8 +83,14 @@ void VantorExtension::Wreck() {
   scene().Destroy(gameObject());
 }
 
+void VantorExtension::Demolish() {
+  currentHealth -= std::max(maxHealth, currentHealth);
+  Wreck();
+}
+
 void VantorExtension::HandleTap() {
   if (!ConsumeTap(*this, _isMe)) return;
+  // The panel has the camera follow the extension it shows, the anvil as every other kind.
   if (OrvToolsExtension* panel = OrvToolsExtension::current.get()) {
     panel->targetExtension = Ref<GameObject>(&gameObject());
     panel->ShowUI();

@@ -61,6 +61,11 @@ class VantorExtension : public Component, public OrvIJobPlace, public VantorIExt
   int32_t GetCurrentHealth() const override { return currentHealth; }
   GameObject& GetTransform() const override { return gameObject(); }
 
+  // Pulled down by the player: the whole health goes and the extension is wrecked at once (out of
+  // the registry, 50 Trash, destroyed at the end of the frame), so the Trash is in the ledger
+  // whatever runs before or after this frame. A wrecked extension gives nothing more.
+  void Demolish();
+
   // True when the pointer lies over an on-screen interface element.
   bool IsPointerOverUIObject() const;
 

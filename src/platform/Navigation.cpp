@@ -12,6 +12,13 @@ void NavAgent::SetDestination(Vec3 destination) {
   if (serviceIndex_ != UINT32_MAX) scene().navigation().DestinationChanged(*this);
 }
 
+void NavAgent::Warp(Vec3 position) {
+  gameObject().SetPosition(position);
+  destination_ = position;
+  hasDestination_ = true;
+  if (serviceIndex_ != UINT32_MAX) scene().navigation().Warped(*this);
+}
+
 bool NavAgent::HasArrived() const { return !hasDestination_ || RemainingDistance() <= stoppingDistance; }
 
 float NavAgent::RemainingDistance() const {

@@ -23,6 +23,9 @@ class NavAgent : public ComponentOf<NavAgent> {
   float stoppingDistance = 0.1f;
 
   void SetDestination(Vec3 destination);
+  // Puts the walker at `position` at once, standing there: the walk it was on is dropped, so it
+  // neither walks back to where it was nor goes on along a way planned from there.
+  void Warp(Vec3 position);
   Vec3 destination() const { return destination_; }
   Vec3 velocity() const { return velocity_; }
   bool HasArrived() const;
@@ -48,6 +51,8 @@ class NavigationService {
   virtual void AddAgent(NavAgent& agent) = 0;
   virtual void RemoveAgent(NavAgent& agent) = 0;
   virtual void DestinationChanged(NavAgent& agent) = 0;
+  // The agent's object was put somewhere else at once and stands there (NavAgent::Warp).
+  virtual void Warped(NavAgent&) {}
   // Moves every agent by dt seconds and writes their objects' positions.
   virtual void Step(float dt) = 0;
   // Something that blocks walking was added, moved or removed.

@@ -108,17 +108,18 @@ bool VantorRecipes::CheckRecipeAvailable(TypeConsumable product) const {
   return false;
 }
 
-void VantorRecipes::EatSomething(VantorWorker& worker) const {
+bool VantorRecipes::EatSomething(VantorWorker& worker) const {
   VantorManager* manager = VantorManager::current.get();
-  if (!manager) return;
+  if (!manager) return false;
   for (const VantorRecipeData& recipe : dataItemRecipes) {
     if (!recipe.eatData || !recipe.isFood || !recipe.eatData->canEat) continue;
     if (manager->GetDataResource(recipe.targetResource) < 1) continue;
     manager->SubResource(recipe.targetResource, 1);
     worker.currentHealth = SaturatingAdd(worker.currentHealth, recipe.eatData->incrementHealth);
     worker.currentEnergy = SaturatingAdd(worker.currentEnergy, recipe.eatData->incrementEnergy);
-    return;
+    return true;
   }
+  return false;
 }
 
 void VantorRecipes::ShowUI() {

@@ -80,8 +80,8 @@ class VantorRecipes : public ComponentOf<VantorRecipes> {
   void RemapRefs(CloneMap& map) override;
 
   bool CheckRecipeAvailable(TypeConsumable product) const;
-  // Eats at most one unit of the first food in stock, in book order.
-  void EatSomething(VantorWorker& worker) const;
+  // Eats at most one unit of the first food in stock, in book order; false when there was none.
+  bool EatSomething(VantorWorker& worker) const;
   // Called by every job door, every frame while it holds a worker. Either pointer may be null.
   void LetsWorking(VantorWorker* worker, TypeConsumable targetResource, VantorIBuildingExtend* building);
   void ShowUI();

@@ -1,5 +1,7 @@
 #include "ui/OrvUIItemBuildingJob.h"
 
+#include "ui/OrvUIWorker.h"
+
 #include <string>
 
 #include "buildings/VantorIBuildingExtend.h"
@@ -41,7 +43,7 @@ void FollowWorkerFromPanel(VantorWorker& worker) {
     camera->targetFollowing = Ref<GameObject>(&worker.gameObject());
     camera->isFollow = true;
   }
-  // WORKER PANEL: open it on this worker here (OrvUIWorker.current: targetWorker, ShowUI()).
+  if (OrvUIWorker* panel = OrvUIWorker::current.get()) panel->ShowWorker(worker.gameObject());
 }
 
 void OrvUIItemBuildingJob::RemapRefs(CloneMap& map) {

@@ -6,6 +6,7 @@
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/Scene.h"
+#include "ui/OrvUIWorker.h"
 #include "world/CameraController.h"
 
 namespace vantor {
@@ -49,7 +50,7 @@ void UIBuilding::HiddenAllUIContainers() {
     for (GameObject* ghost : std::vector<GameObject*>(ghosts->children())) scene().Destroy(*ghost);
   for (Ref<GameObject>& t : placementTools)  // no control is left for a placement that is gone
     if (GameObject* tool = t.get()) tool->SetActive(false);
-  // The worker panel's selection is cleared here once that panel exists.
+  if (OrvUIWorker* workerPanel = OrvUIWorker::current.get()) workerPanel->targetWorker.Reset();
   if (CameraController* camera = CameraController::current.get()) {
     camera->targetFollowing = Ref<GameObject>();
     camera->isFollow = false;

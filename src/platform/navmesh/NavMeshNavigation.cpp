@@ -267,15 +267,7 @@ void NavMeshNavigation::AddAgent(NavAgent& agent) {
 void NavMeshNavigation::RemoveAgent(NavAgent& agent) {
   uint32_t i = IndexOf(agent);
   if (i >= walkers_.size()) return;
-  if (walkers_[i].queued) {
-    --queuedCount_;
-    for (size_t q = queueHead_; q < queue_.size(); ++q)
-      if (queue_[q] == &agent) queue_[q] = nullptr;
-    if (searchAgent_ == &agent) {
-      searchAgent_ = nullptr;
-      searchActive_ = false;
-    }
-  }
+  if (walkers_[i].queued) Dequeue(agent);
   if (i + 1 != walkers_.size()) {
     walkers_[i] = walkers_.back();
     IndexOf(*walkers_[i].agent) = i;
@@ -301,6 +293,16 @@ void NavMeshNavigation::DestinationChanged(NavAgent& agent) {
     return;
   }
   Enqueue(w);
+}
+
+void NavMeshNavigation::Warped(NavAgent& agent) {
+  Walker& w = walkers_[IndexOf(agent)];
+  if (w.queued) Dequeue(agent);  // a way searched from the old spot would lead back there
+  w.pos = w.object->Position();
+  w.target = w.pos;
+  w.hasTarget = true;
+  w.legRemaining = std::numeric_limits<float>::max();
+  StopWalker(w, true);
 }
 
 bool NavMeshNavigation::IsWalking(const NavAgent& agent) const {
@@ -368,6 +370,17 @@ NavAgent* NavMeshNavigation::PopQueue() {
   queue_.clear();
   queueHead_ = 0;
   return nullptr;
+}
+
+void NavMeshNavigation::Dequeue(NavAgent& agent) {
+  --queuedCount_;
+  for (size_t q = queueHead_; q < queue_.size(); ++q)
+    if (queue_[q] == &agent) queue_[q] = nullptr;
+  if (searchAgent_ == &agent) {
+    searchAgent_ = nullptr;
+    searchActive_ = false;
+  }
+  walkers_[IndexOf(agent)].queued = false;
 }
 
 size_t NavMeshNavigation::PendingPaths() const { return queuedCount_; }

@@ -80,6 +80,7 @@ class NavMeshNavigation : public NavigationService {
   void AddAgent(NavAgent& agent) override;
   void RemoveAgent(NavAgent& agent) override;
   void DestinationChanged(NavAgent& agent) override;
+  void Warped(NavAgent& agent) override;
   void Step(float dt) override;
   void Rescan() override;
   void RescanBeforeWalking() override { rescanPending_ = true; }
@@ -140,6 +141,7 @@ class NavMeshNavigation : public NavigationService {
   // oldest request waiting longer than settings.pathWaitSeconds.
   int FrameBudget(float dt);
   void FinishedRequest();
+  void Dequeue(NavAgent& agent);  // drops its request, waiting or being searched
   bool BeginSearch(Walker& w);
   void FinishSearch(Walker& w, uint32_t status);
   void StopWalker(Walker& w, bool reached);

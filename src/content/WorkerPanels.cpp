@@ -1,0 +1,147 @@
+#include "content/WorkerPanels.h"
+
+#include "extensions/OrvToolsExtension.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+#include "ui/OrvUIRestArea.h"
+#include "ui/OrvUIRestAreaItems.h"
+#include "ui/OrvUIWorker.h"
+
+namespace vantor {
+namespace {
+
+// The HUD strip covers the top 56 dp of the screen; the panels start below it.
+constexpr float kBelowHud = 64;
+
+GameObject& Child(Scene& scene, GameObject& parent, const char* name) {
+  return parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
+}
+
+template <class W>
+W& Add(Scene& scene, GameObject& parent, const char* name, Rect rect) {
+  W& w = Child(scene, parent, name).AddComponent<W>();
+  w.rect = rect;
+  return w;
+}
+
+Label& Caption(Scene& scene, GameObject& parent, const char* term, Rect rect, float size = 14) {
+  Label& label = Add<Label>(scene, parent, term, rect);
+  label.SetTerm(term);
+  label.fontSize = size;
+  label.color = {0.7f, 0.78f, 0.86f, 1};
+  return label;
+}
+
+Ref<Label> Value(Scene& scene, GameObject& parent, const char* name, Rect rect, float size = 16) {
+  Label& label = Add<Label>(scene, parent, name, rect);
+  label.fontSize = size;
+  return Ref<Label>(&label);
+}
+
+// A button named by its term, so that tests and scripts find it by what it says.
+template <class T>
+void Press(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {
+  Button& button = Add<Button>(scene, parent, term, rect);
+  button.termKey = term;
+  button.onClick.Bind(target, operation);
+}
+
+GameObject& Window(Scene& scene, GameObject& holder, const char* name, Rect rect, const char* title = nullptr) {
+  GameObject& o = scene.CreateObject(name, &holder);
+  Panel& panel = o.AddComponent<Panel>();
+  panel.rect = rect;
+  if (title) panel.titleKey = title;
+  o.SetActive(false);
+  return o;
+}
+
+// Name, health and energy of a worker, as the worker panel and the rows show them.
+void HealthAndEnergy(Scene& scene, GameObject& parent, float top, Ref<Label>& health, Ref<Label>& energy) {
+  Caption(scene, parent, "workerpanel.health", {10, top, 66, 20}, 13);
+  health = Value(scene, parent, "health", {76, top, 56, 20}, 14);
+  Caption(scene, parent, "workerpanel.energy", {136, top, 56, 20}, 13);
+  energy = Value(scene, parent, "energy", {192, top, 60, 20}, 14);
+}
+
+void BuildWorkerPanel(Scene& scene, GameObject& root) {
+  GameObject& holder = scene.CreateObject("WorkerPanel", &root);
+  auto& panel = holder.AddComponent<OrvUIWorker>();
+  GameObject& container = Window(scene, holder, "panel", {8, kBelowHud, 360, 244});
+  panel.containerToolsWorker = Ref<GameObject>(&container);
+  panel.textWorkerName = Value(scene, container, "name", {14, 12, 250, 28}, 20);
+  Press(scene, container, "workerpanel.close", {268, 8, 84, 40}, panel, &OrvUIWorker::HiddenUI);
+  HealthAndEnergy(scene, container, 54, panel.textHealthInfo, panel.textEnergyInfo);
+  panel.textStatus = Value(scene, container, "status", {14, 82, 332, 24}, 15);
+  Press(scene, container, "workerpanel.previous", {12, 120, 164, 48}, panel, &OrvUIWorker::PrevWorker);
+  Press(scene, container, "workerpanel.next", {184, 120, 164, 48}, panel, &OrvUIWorker::NextWorker);
+  Press(scene, container, "workerpanel.feed", {12, 180, 164, 48}, panel, &OrvUIWorker::EatGrits);
+  Press(scene, container, "workerpanel.go-home", {184, 180, 164, 48}, panel, &OrvUIWorker::GoToRestArea);
+}
+
+// One housed worker: name, job, health and energy; follow and feed at the side.
+GameObject& RestAreaRow(Scene& scene) {
+  GameObject& row = scene.CreateTemplate("resident row");
+  Panel& strip = row.AddComponent<Panel>();
+  strip.rect = {0, 0, 392, 82};
+  strip.background = {0.16f, 0.19f, 0.24f, 1};
+  auto& item = row.AddComponent<OrvUIItemRestArea>();
+  item.texts.textWorkerName = Value(scene, row, "name", {10, 6, 230, 22});
+  item.texts.textLieIdle = Value(scene, row, "job", {10, 30, 230, 20}, 14);
+  HealthAndEnergy(scene, row, 56, item.texts.textHealthInfo, item.texts.textEnergyInfo);
+  Press(scene, row, "restarea.follow", {250, 17, 66, 48}, item, &OrvUIItemRestArea::FollowWorker);
+  Press(scene, row, "restarea.feed", {320, 17, 66, 48}, item, &OrvUIItemRestArea::EatGrits);
+  return row;
+}
+
+void BuildRestAreaPanel(Scene& scene, GameObject& root, Vec2 screen) {
+  GameObject& holder = scene.CreateObject("RestAreaPanel", &root);
+  auto& panel = holder.AddComponent<OrvUIRestArea>();
+  const float height = screen.y - kBelowHud - 8;
+  GameObject& container = Window(scene, holder, "panel", {screen.x - 432, kBelowHud, 424, height});
+  panel.containerUI = Ref<GameObject>(&container);
+  Caption(scene, container, "restarea.title", {12, 14, 300, 28}, 20).color = {1, 1, 1, 1};
+  Press(scene, container, "restarea.close", {328, 8, 84, 40}, panel, &OrvUIRestArea::HiddenUI);
+  Caption(scene, container, "restarea.workers", {12, 56, 220, 22}, 15);
+  panel.textWorkerInfo = Value(scene, container, "workers", {236, 56, 90, 22});
+  Caption(scene, container, "resource.grits.name", {12, 82, 220, 22}, 15);
+  panel.textGrits = Value(scene, container, "grits", {236, 82, 90, 22});
+  Press(scene, container, "restarea.repair", {12, 112, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingRepair);
+  Press(scene, container, "restarea.demolish", {152, 112, 132, 44}, panel,
+        &OrvUIRestArea::ShowDialogBuildingDestroy);
+  Caption(scene, container, "restarea.residents", {12, 166, 400, 22}, 15);
+  GameObject& list = Child(scene, container, "residents");
+  Panel& view = list.AddComponent<Panel>();
+  view.rect = {8, 194, 408, height - 202};
+  view.background.a = 0;
+  list.AddComponent<ListContainer>().spacing = 6;
+  panel.parentItem = Ref<GameObject>(&list);
+  panel.itemContent = Ref<GameObject>(&RestAreaRow(scene));
+}
+
+void BuildExtensionPanel(Scene& scene, GameObject& root, Vec2 screen) {
+  GameObject& holder = scene.CreateObject("ExtensionPanel", &root);
+  auto& panel = holder.AddComponent<OrvToolsExtension>();
+  GameObject& container = Window(scene, holder, "panel", {8, screen.y - 128, 360, 120});
+  panel.container = Ref<GameObject>(&container);
+  panel.textName = Value(scene, container, "name", {14, 14, 250, 28}, 20);
+  Press(scene, container, "extensionpanel.close", {268, 8, 84, 40}, panel, &OrvToolsExtension::HiddenUI);
+  Press(scene, container, "extensionpanel.demolish", {12, 62, 336, 48}, panel, &OrvToolsExtension::ShowDialog);
+
+  GameObject& dialog =
+      Window(scene, holder, "dialog", {screen.x * 0.5f - 190, kBelowHud + 100, 380, 200}, "extensionpanel.dialog");
+  panel.dialogDestroy = Ref<GameObject>(&dialog);
+  Caption(scene, dialog, "extensionpanel.warning", {16, 44, 348, 72}, 16);
+  Press(scene, dialog, "extensionpanel.confirm", {16, 140, 170, 44}, panel, &OrvToolsExtension::DestroyExtension);
+  Press(scene, dialog, "extensionpanel.cancel", {194, 140, 170, 44}, panel, &OrvToolsExtension::HiddenDialog);
+}
+
+}  // namespace
+
+void BuildWorkerPanels(Scene& scene, GameObject& interfaceRoot) {
+  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
+  BuildRestAreaPanel(scene, interfaceRoot, screen);
+  BuildExtensionPanel(scene, interfaceRoot, screen);
+  BuildWorkerPanel(scene, interfaceRoot);
+}
+
+}  // namespace vantor
