@@ -117,6 +117,9 @@ GameObject& BuildRecipeRow(Scene& scene, GameObject& materialRow) {
   Panel& list = AddWidget<Panel>(materials, {8, 36, 524, 26});
   list.background.a = 0;
   list.raycastTarget = false;
+  auto& side = materials.AddComponent<ListContainer>();  // the materials side by side
+  side.axis = ListContainer::Axis::Horizontal;
+  side.spacing = 6;
   item.parentItemMaterial = &materials;
   item.itemMaterial = &materialRow;
   return row;
@@ -159,6 +162,8 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
   Panel& list = AddWidget<Panel>(rows, {10, 44, 540, panel.rect.height - 54});
   list.background.a = 0;
   list.raycastTarget = false;
+  auto& stack = rows.AddComponent<ListContainer>();  // one recipe under the other, scrolling when many
+  stack.spacing = 6;
   container.SetActive(false);
 
   recipes.container = &container;

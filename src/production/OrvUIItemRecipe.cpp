@@ -14,8 +14,12 @@ void SetText(const Ref<Label>& label, std::string text) {
   if (Label* l = label.get()) l->text = std::move(text);
 }
 
+// A kind without an icon (a product made at no site) shows no icon at all, not a blank tile.
 void SetIcon(const Ref<Image>& image, const Sprite* sprite) {
-  if (Image* i = image.get()) i->sprite = sprite;
+  if (Image* i = image.get()) {
+    i->sprite = sprite;
+    i->SetEnabled(sprite != nullptr);
+  }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/ColonyRunner.h"
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
+#include "production/OrvUIItemRecipe.h"
 #include "progression/VantorClass.h"
 #include "ui/UIGame.h"
 #include "ui/VantorLocalizationCallback.h"
@@ -88,6 +90,39 @@ TEST(HudSentence, EveryPlaceholderIsReplaced) {
   EXPECT_EQ(VantorLocalizationCallback::ReplaceAll("no numbers", "{[n]}", 3), "no numbers");
   // A value whose text holds the placeholder's start is not replaced again.
   EXPECT_EQ(VantorLocalizationCallback::ReplaceAll("{[n]}{[n]}", "{[n]}", -12), "-12-12");
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// The recipe panel, opened from the HUD: rows one under the other, and a product made at no site
+// shows no site icon.
+TEST_F(HudTest, RecipeRowsStackAndAProductOfNoSiteShowsNoSiteIcon) {
+  GameObject* book = runner->scene().Find("HUD")->FindChild("recipes");
+  ASSERT_NE(book, nullptr);
+  book->GetComponent<Button>()->Click();
+  for (int i = 0; i < 3; ++i) runner->Step();
+  GameObject* rows = runner->scene().Find("RecipePanel")->FindChild("rows");
+  ASSERT_NE(rows, nullptr);
+  std::vector<Rect> placed;
+  bool sawNoSite = false;
+  for (GameObject* row : rows->children()) {
+    if (!row->activeInHierarchy()) continue;
+    const Rect r = row->GetComponent<Panel>()->ScreenRect();
+    for (const Rect& other : placed)
+      EXPECT_TRUE(r.y >= other.y + other.height || other.y >= r.y + r.height) << row->name() << " overlaps a row above";
+    placed.push_back(r);
+    const auto* item = row->GetComponent<OrvUIItemRecipe>();
+    if (item && item->dataItemRecipe && item->dataItemRecipe->targetExtension == TypeExtension::None) {
+      sawNoSite = true;
+      EXPECT_FALSE(item->iconExtension->enabled()) << "a blank site icon on " << row->name();
+    }
+  }
+  EXPECT_GE(placed.size(), 2u);
+  EXPECT_TRUE(sawNoSite);
 }
 
 }  // namespace
