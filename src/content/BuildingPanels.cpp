@@ -2,6 +2,7 @@
 
 #include "buildings/VantorBuildingDestroy.h"
 #include "buildings/VantorBuildingRepair.h"
+#include "content/WidgetBuild.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "ui/OrvUIBuildingJob.h"
@@ -12,23 +13,9 @@
 namespace vantor {
 namespace {
 
-// The HUD strip covers the top of the screen; the panels start below it.
-constexpr float kBelowHud = 64;
-
-GameObject& Child(Scene& scene, GameObject& parent, const char* name) {
-  return parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
-}
-
-template <class W>
-W& Add(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  W& w = Child(scene, parent, name).AddComponent<W>();
-  w.rect = rect;
-  return w;
-}
-
 // A caption in the player's language.
 Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, const char* term, float size = 15) {
-  Label& label = Add<Label>(scene, parent, name, rect);
+  Label& label = AddWidget<Label>(scene, parent, name, rect);
   label.SetTerm(term);
   label.fontSize = size;
   label.color = {0.7f, 0.78f, 0.86f, 1};
@@ -37,28 +24,28 @@ Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, co
 
 // A value the game writes (names and numbers).
 Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect, float size = 16) {
-  Label& label = Add<Label>(scene, parent, name, rect);
+  Label& label = AddWidget<Label>(scene, parent, name, rect);
   label.fontSize = size;
   return label;
 }
 
 template <class T>
 Button& Press(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {
-  Button& button = Add<Button>(scene, parent, term, rect);
+  Button& button = AddWidget<Button>(scene, parent, term, rect);
   button.termKey = term;
   button.onClick.Bind(target, operation);
   return button;
 }
 
 Image& Picture(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  Image& image = Add<Image>(scene, parent, name, rect);
+  Image& image = AddWidget<Image>(scene, parent, name, rect);
   image.raycastTarget = false;
   return image;
 }
 
 // A scrolling list whose rows the panel makes and destroys.
 GameObject& List(Scene& scene, GameObject& parent, const char* name, Rect rect, ListContainer::Axis axis, float spacing) {
-  GameObject& o = Child(scene, parent, name);
+  GameObject& o = ChildOf(scene, parent, name);
   Panel& view = o.AddComponent<Panel>();
   view.rect = rect;
   view.background.a = 0;

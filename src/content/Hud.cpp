@@ -1,5 +1,6 @@
 #include "content/Hud.h"
 
+#include "content/WidgetBuild.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "production/VantorRecipes.h"
@@ -9,23 +10,15 @@
 namespace vantor {
 namespace {
 
-template <class W>
-W& AddHudWidget(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  GameObject& o = scene.CreateObject(name, &parent);
-  W& w = o.AddComponent<W>();
-  w.rect = rect;
-  return w;
-}
-
 Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  Label& label = AddHudWidget<Label>(scene, parent, name, rect);
+  Label& label = AddWidget<Label>(scene, parent, name, rect);
   label.fontSize = 18;
   return label;
 }
 
 // A caption in the player's language: the key is translated when the label is drawn.
 Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, const char* term) {
-  Label& label = AddHudWidget<Label>(scene, parent, name, rect);
+  Label& label = AddWidget<Label>(scene, parent, name, rect);
   label.SetTerm(term);
   label.fontSize = 13;
   label.color = {0.7f, 0.78f, 0.86f, 1};
@@ -60,12 +53,12 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
   counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 260, 22}));
 
   // The buttons keep to the screen's right edge at every window size and interface scale.
-  Button& center = AddHudWidget<Button>(scene, hud, "to center", {-124, 4, 112, 48});
+  Button& center = AddWidget<Button>(scene, hud, "to center", {-124, 4, 112, 48});
   center.anchor = center.pivot = {1, 0};
   center.termKey = "hud.to-center";
   center.onClick.Bind(game, &UIGame::ToCoordinateCenter);
   if (recipes) {
-    Button& book = AddHudWidget<Button>(scene, hud, "recipes", {-6, 4, 112, 48});
+    Button& book = AddWidget<Button>(scene, hud, "recipes", {-6, 4, 112, 48});
     book.anchor = book.pivot = {1, 0};
     book.termKey = "hud.recipes";
     book.onClick.Bind(*recipes, &VantorRecipes::ShowUI);

@@ -1,19 +1,12 @@
 #include "content/LoadingScene.h"
 
+#include "content/WidgetBuild.h"
 #include "core/GameLoading.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 
 namespace vantor {
 namespace {
-
-template <class W>
-W& AddWidget(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  GameObject& o = scene.CreateObject(name, &parent);
-  auto& widget = o.AddComponent<W>();
-  widget.rect = rect;
-  return widget;
-}
 
 void DialogButton(Scene& scene, GameObject& dialog, const char* term, Rect rect, GameLoading& loading,
                   void (GameLoading::*operation)()) {

@@ -1,6 +1,7 @@
 #include "content/RecipeBook.h"
 
 #include "content/DataFile.h"
+#include "content/WidgetBuild.h"
 #include "production/OrvUIItemRecipe.h"
 #include "production/OrvUIMaterialRecipe.h"
 #include "platform/Platform.h"
@@ -68,21 +69,12 @@ VantorRecipeData ParseRecipe(const DataNode& node, const std::vector<VantorDataC
   return recipe;
 }
 
-template <class W>
-W& AddWidget(GameObject& object, Rect rect) {
-  W& w = object.AddComponent<W>();
-  w.rect = rect;
-  return w;
-}
-
 Label& Text(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  GameObject& o = parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
-  return AddWidget<Label>(o, rect);
+  return AddWidget<Label>(scene, parent, name, rect);
 }
 
 Image& Icon(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  GameObject& o = parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
-  Image& image = AddWidget<Image>(o, rect);
+  Image& image = AddWidget<Image>(scene, parent, name, rect);
   image.raycastTarget = false;
   return image;
 }
@@ -90,7 +82,7 @@ Image& Icon(Scene& scene, GameObject& parent, const char* name, Rect rect) {
 // One material of a row: icon, name and "held/needed".
 GameObject& BuildMaterialRow(Scene& scene) {
   GameObject& row = scene.CreateTemplate("recipe material");
-  Panel& panel = AddWidget<Panel>(row, {0, 0, 170, 24});
+  Panel& panel = Attach<Panel>(row, {0, 0, 170, 24});
   panel.background.a = 0;
   panel.raycastTarget = false;
   auto& material = row.AddComponent<OrvUIMaterialRecipe>();
@@ -104,7 +96,7 @@ GameObject& BuildMaterialRow(Scene& scene) {
 // materials beneath.
 GameObject& BuildRecipeRow(Scene& scene, GameObject& materialRow) {
   GameObject& row = scene.CreateTemplate("recipe row");
-  AddWidget<Panel>(row, {0, 0, 540, 64});
+  Attach<Panel>(row, {0, 0, 540, 64});
   auto& item = row.AddComponent<OrvUIItemRecipe>();
   item.iconResource = &Icon(scene, row, "product icon", {8, 6, 24, 24});
   item.textResourceName = &Text(scene, row, "product", {38, 8, 150, 20});
@@ -114,7 +106,7 @@ GameObject& BuildRecipeRow(Scene& scene, GameObject& materialRow) {
   item.iconExtension = &Icon(scene, row, "site icon", {396, 6, 24, 24});
   item.textExtensionName = &Text(scene, row, "site", {426, 8, 110, 20});
   GameObject& materials = scene.CreateTemplate("materials", &row);
-  Panel& list = AddWidget<Panel>(materials, {8, 36, 524, 26});
+  Panel& list = Attach<Panel>(materials, {8, 36, 524, 26});
   list.background.a = 0;
   list.raycastTarget = false;
   auto& side = materials.AddComponent<ListContainer>();  // the materials side by side
@@ -152,14 +144,14 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
 
   const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& container = scene.CreateObject("RecipePanel", &interfaceRoot);
-  Panel& panel = AddWidget<Panel>(container, {screen.x * 0.5f - 280, 80, 560, screen.y - 160});
+  Panel& panel = Attach<Panel>(container, {screen.x * 0.5f - 280, 80, 560, screen.y - 160});
   panel.titleKey = "recipe.title";
   GameObject& close = scene.CreateObject("close", &container);
-  Button& button = AddWidget<Button>(close, {520, 6, 32, 28});
+  Button& button = Attach<Button>(close, {520, 6, 32, 28});
   button.termKey = "recipe.close";
   button.onClick.BindCall(recipes, [](VantorRecipes& r) { r.HideUI(true); });
   GameObject& rows = scene.CreateObject("rows", &container);
-  Panel& list = AddWidget<Panel>(rows, {10, 44, 540, panel.rect.height - 54});
+  Panel& list = Attach<Panel>(rows, {10, 44, 540, panel.rect.height - 54});
   list.background.a = 0;
   list.raycastTarget = false;
   auto& stack = rows.AddComponent<ListContainer>();  // one recipe under the other, scrolling when many

@@ -2,6 +2,7 @@
 
 #include "content/DataFile.h"
 #include "content/GameContent.h"
+#include "content/WidgetBuild.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "ui/UIBuilding.h"
@@ -26,21 +27,14 @@ std::string Https(const DataNode& node) {
 
 constexpr float kRow = 44, kColumn = 352, kLeft = 16, kRight = 392;
 
-template <class W>
-W& Add(Scene& scene, GameObject& parent, const std::string& name, Rect rect) {
-  W& w = scene.CreateObject(name, &parent).AddComponent<W>();
-  w.rect = rect;
-  return w;
-}
-
 Label& Text(Scene& scene, GameObject& parent, const std::string& name, Rect rect, const char* term = nullptr) {
-  Label& label = Add<Label>(scene, parent, name, rect);
+  Label& label = AddWidget<Label>(scene, parent, name, rect);
   if (term) label.SetTerm(term);
   return label;
 }
 
 Button& Press(Scene& scene, GameObject& parent, const std::string& name, Rect rect, const char* term) {
-  Button& button = Add<Button>(scene, parent, name, rect);
+  Button& button = AddWidget<Button>(scene, parent, name, rect);
   button.termKey = term;
   return button;
 }
@@ -56,11 +50,11 @@ Button& Bound(Scene& scene, GameObject& parent, const std::string& name, Rect re
 // A switch: its caption on the left and its on/off image on the right.
 Ref<Image> Switch(Scene& scene, GameObject& panel, const std::string& name, float y, const char* term,
                   VantorSettings& settings, void (VantorSettings::*toggle)()) {
-  Button& button = Add<Button>(scene, panel, name, {kLeft, y, kColumn, kRow});
+  Button& button = AddWidget<Button>(scene, panel, name, {kLeft, y, kColumn, kRow});
   button.onClick.Bind(settings, toggle);
   Label& caption = Text(scene, button.gameObject(), "caption", {12, 0, kColumn - 64, kRow}, term);
   caption.fontSize = 15;
-  Image& state = Add<Image>(scene, button.gameObject(), "state", {kColumn - 40, 8, 28, 28});
+  Image& state = AddWidget<Image>(scene, button.gameObject(), "state", {kColumn - 40, 8, 28, 28});
   state.raycastTarget = false;
   return Ref<Image>(&state);
 }
@@ -68,11 +62,11 @@ Ref<Image> Switch(Scene& scene, GameObject& panel, const std::string& name, floa
 // A quality button: its background marks the chosen level, and so does its switch image.
 Ref<Image> QualityButton(Scene& scene, GameObject& panel, int level, float x, const char* term,
                          VantorSettings& settings) {
-  Button& button = Add<Button>(scene, panel, "quality " + std::to_string(level), {x, 432, 112, kRow});
+  Button& button = AddWidget<Button>(scene, panel, "quality " + std::to_string(level), {x, 432, 112, kRow});
   button.onClick.BindCall(settings, [level](VantorSettings& s) { s.SetQuality(level); });
-  Image& marker = Add<Image>(scene, button.gameObject(), "marker", {0, 0, 112, kRow});
+  Image& marker = AddWidget<Image>(scene, button.gameObject(), "marker", {0, 0, 112, kRow});
   marker.raycastTarget = false;
-  Image& state = Add<Image>(scene, button.gameObject(), "state", {6, 10, 24, 24});
+  Image& state = AddWidget<Image>(scene, button.gameObject(), "state", {6, 10, 24, 24});
   state.raycastTarget = false;
   settings.image_QualityState[static_cast<size_t>(level)] = Ref<Image>(&state);
   Label& caption = Text(scene, button.gameObject(), "caption", {30, 0, 78, kRow}, term);
@@ -84,7 +78,7 @@ Ref<Image> QualityButton(Scene& scene, GameObject& panel, int level, float x, co
 // A caption and its slider beneath.
 Slider& LabelledSlider(Scene& scene, GameObject& panel, const std::string& name, float y, Ref<Label>& caption) {
   caption = Ref<Label>(&Text(scene, panel, name + " caption", {kRight, y, kColumn, 24}));
-  return Add<Slider>(scene, panel, name, {kRight, y + 28, kColumn, 28});
+  return AddWidget<Slider>(scene, panel, name, {kRight, y + 28, kColumn, 28});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/WorkerPanels.h"
 
+#include "content/WidgetBuild.h"
 #include "extensions/OrvToolsExtension.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
@@ -10,22 +11,8 @@
 namespace vantor {
 namespace {
 
-// The HUD strip covers the top 56 dp of the screen; the panels start below it.
-constexpr float kBelowHud = 64;
-
-GameObject& Child(Scene& scene, GameObject& parent, const char* name) {
-  return parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
-}
-
-template <class W>
-W& Add(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  W& w = Child(scene, parent, name).AddComponent<W>();
-  w.rect = rect;
-  return w;
-}
-
 Label& Caption(Scene& scene, GameObject& parent, const char* term, Rect rect, float size = 14) {
-  Label& label = Add<Label>(scene, parent, term, rect);
+  Label& label = AddWidget<Label>(scene, parent, term, rect);
   label.SetTerm(term);
   label.fontSize = size;
   label.color = {0.7f, 0.78f, 0.86f, 1};
@@ -33,7 +20,7 @@ Label& Caption(Scene& scene, GameObject& parent, const char* term, Rect rect, fl
 }
 
 Ref<Label> Value(Scene& scene, GameObject& parent, const char* name, Rect rect, float size = 16) {
-  Label& label = Add<Label>(scene, parent, name, rect);
+  Label& label = AddWidget<Label>(scene, parent, name, rect);
   label.fontSize = size;
   return Ref<Label>(&label);
 }
@@ -41,7 +28,7 @@ Ref<Label> Value(Scene& scene, GameObject& parent, const char* name, Rect rect, 
 // A button named by its term, so that tests and scripts find it by what it says.
 template <class T>
 void Press(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {
-  Button& button = Add<Button>(scene, parent, term, rect);
+  Button& button = AddWidget<Button>(scene, parent, term, rect);
   button.termKey = term;
   button.onClick.Bind(target, operation);
 }
@@ -109,7 +96,7 @@ void BuildRestAreaPanel(Scene& scene, GameObject& root, Vec2 screen) {
   Press(scene, container, "restarea.demolish", {152, 112, 132, 44}, panel,
         &OrvUIRestArea::ShowDialogBuildingDestroy);
   Caption(scene, container, "restarea.residents", {12, 166, 400, 22}, 15);
-  GameObject& list = Child(scene, container, "residents");
+  GameObject& list = ChildOf(scene, container, "residents");
   Panel& view = list.AddComponent<Panel>();
   view.rect = {8, 194, 408, height - 202};
   view.background.a = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces the interface builders share: one widget at a rect in dp, on an object or on a
+// child made for it (a template part when the parent is a template).
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace vantor {
+
+// The HUD strip covers the top 56 dp of the screen; panels start below it.
+inline constexpr float kBelowHud = 64;
+
+inline GameObject& ChildOf(Scene& scene, GameObject& parent, const std::string& name) {
+  return parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);
+}
+
+// A widget on `object` itself.
+template <class W>
+W& Attach(GameObject& object, Rect rect) {
+  W& w = object.template AddComponent<W>();
+  w.rect = rect;
+  return w;
+}
+
+template <class W>
+W& AddWidget(Scene& scene, GameObject& parent, const std::string& name, Rect rect) {
+  return Attach<W>(ChildOf(scene, parent, name), rect);
+}
+
+}  // namespace vantor
