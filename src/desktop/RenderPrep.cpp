@@ -165,23 +165,28 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
   const double time = scene.time().time;
   const GameObject* lastParent = nullptr;
   GameObject::Pose parentPose;
+  const Animator* lastAnimator = nullptr;
+  bool lastOwn = false;
+  Motion lastMotion;
   for (size_t i = 0; i < count; ++i) {
     // A large colony's visuals and their objects lie all over memory: ask for the ones a few
     // steps ahead while this one is worked on.
     // In stages, each reading only what the one before brought in: the visual; its object, its
     // animator and its tint; the object's parent.
     if (i + kAhead * 3 < count) __builtin_prefetch(visuals[i + kAhead * 3]);
-    if (i + kAhead * 2 < count) {
+    if (i + kAhead * 2 < count && visuals[i + kAhead * 2]->IsActiveAndEnabled()) {
       const Visual& ahead = *visuals[i + kAhead * 2];
       Prefetch(&ahead.gameObject());
       if (ahead.animator()) __builtin_prefetch(ahead.animator().get());
       if (ahead.tint()) __builtin_prefetch(ahead.tint().get());
     }
-    if (i + kAhead < count)
+    if (i + kAhead < count && visuals[i + kAhead]->IsActiveAndEnabled())
       if (const GameObject* up = visuals[i + kAhead]->gameObject().parent()) Prefetch(up);
     const Visual* visual = visuals[i];
+    // The component knows whether its object is shown: a hidden part (a tool, a carried item not
+    // carried now) costs no look at its object.
+    if (!visual->IsActiveAndEnabled()) continue;
     const GameObject& o = visual->gameObject();
-    if (!o.activeInHierarchy() || !visual->enabled()) continue;
     // Parts of one object (a building's doors) join the list one after the other, as their tree
     // is copied: their parent's pose is found once.
     const GameObject* parent = o.parent();
@@ -197,10 +202,16 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
     Quat turn = pose.rotation;
     if (visual->animator())
       if (const Animator* animator = visual->animator().get()) {
+        // A worker's parts follow one another in the list and share its animator: its motion is
+        // worked out once for all of them.
         const bool own = &animator->gameObject() == &o;
-        const Motion m = PoseMotion(*animator, own, time, animator->gameObject().GetInstanceID());
-        centre.y += m.lift;
-        turn = turn * m.turn;
+        if (animator != lastAnimator || own != lastOwn) {
+          lastAnimator = animator;
+          lastOwn = own;
+          lastMotion = PoseMotion(*animator, own, time, animator->gameObject().GetInstanceID());
+        }
+        centre.y += lastMotion.lift;
+        turn = turn * lastMotion.turn;
       }
     const Vec3 size = pose.scale.Scale(visual->size);
     // Every unit shape fits in the unit cube: half its diagonal bounds it.
