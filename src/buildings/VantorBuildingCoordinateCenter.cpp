@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "buildings/VantorIWorkerRow.h"
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
 #include "core/VantorSaveSystem.h"
@@ -65,6 +66,7 @@ void VantorBuildingCoordinateCenter::RebuildRows() {
       name->text = worker->gameObject().name();
       rows_.emplace_back(Ref<Label>(name), Ref<VantorWorker>(worker));
     }
+    if (VantorIWorkerRow* shows = item.GetComponent<VantorIWorkerRow>()) shows->SetWorker(*worker);
   }
 }
 

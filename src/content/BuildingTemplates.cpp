@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <tuple>
 
 #include "buildings/OrvKitchenArea.h"
 #include "buildings/OrvMinprodArea.h"
@@ -17,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "ui/OrvUIRestAreaItems.h"
 
 namespace vantor {
 namespace {
@@ -225,11 +227,21 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   AddButton(scene, dialog, "coordinatecenter.emergency.cancel", {224, 124, 200, 40}, center,
             &VantorBuildingCoordinateCenter::HiddenDialogEmergency);
 
-  // One homeless worker: a strip with the worker's name.
+  // One homeless worker: a strip with the worker's name, and buttons to follow it and to put it
+  // at an open rest-area door.
   row = &scene.CreateTemplate("homeless row", parent);
   auto& strip = row->AddComponent<Panel>();
-  strip.rect = {0, 0, 408, 28};
-  AddLabel(scene, *row, "name", {8, 4, 392, 20});
+  strip.rect = {0, 0, 408, 52};
+  auto& item = row->AddComponent<OrvUIItemCoordinateCenter>();
+  item.texts.textWorkerName = Ref<Label>(&AddLabel(scene, *row, "name", {8, 16, 200, 20}));
+  for (auto [caption, x, operation] : {std::tuple{"coordinatecenter.follow", 212.0f, &OrvUIItemCoordinateCenter::FollowWorker},
+                                       std::tuple{"coordinatecenter.find", 312.0f, &OrvUIItemCoordinateCenter::FindRestArea}}) {
+    GameObject& o = scene.CreateTemplate(caption, row);
+    auto& button = o.AddComponent<Button>();
+    button.rect = {x, 2, 92, 48};
+    button.termKey = caption;
+    button.onClick.Bind(item, operation);
+  }
   center.itemContent = Ref<GameObject>(row);
   ApplyPartVisuals(root, data.centerVisuals);
   return &root;

@@ -120,6 +120,11 @@ void OrvUIItemCoordinateCenter::UpdateUIData() {
   texts.Write(*worker, false);
 }
 
+void OrvUIItemCoordinateCenter::SetWorker(VantorWorker& worker) {
+  targetWorker = Ref<VantorWorker>(&worker);
+  UpdateUIData();
+}
+
 void OrvUIItemCoordinateCenter::FollowWorker() {
   if (VantorWorker* worker = targetWorker.get()) OpenWorkerPanel(*worker);
 }

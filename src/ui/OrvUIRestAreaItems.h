@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buildings/VantorIWorkerRow.h"
 #include "core/VantorConstant.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -52,7 +53,7 @@ class OrvUIItemRestArea : public ComponentOf<OrvUIItemRestArea> {
   VantorWorker* Worker() const;
 };
 
-class OrvUIItemCoordinateCenter : public ComponentOf<OrvUIItemCoordinateCenter> {
+class OrvUIItemCoordinateCenter : public ComponentOf<OrvUIItemCoordinateCenter>, public VantorIWorkerRow {
  public:
   WorkerRowTexts texts;
   Ref<VantorWorker> targetWorker;
@@ -64,6 +65,7 @@ class OrvUIItemCoordinateCenter : public ComponentOf<OrvUIItemCoordinateCenter> 
 
   // Removes the row when its worker is gone or has a home; otherwise writes its texts.
   void UpdateUIData();
+  void SetWorker(VantorWorker& worker) override;
   void FollowWorker();
   // Puts the homeless worker at once at an open rest-area door (it claims the door on touching
   // it); cue 1 and nothing more when there is none.

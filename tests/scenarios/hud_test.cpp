@@ -13,6 +13,9 @@
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
 #include "production/OrvUIItemRecipe.h"
+#include "ui/OrvUIRestAreaItems.h"
+#include "workers/VantorWorker.h"
+#include "world/CameraController.h"
 #include "progression/VantorClass.h"
 #include "ui/UIGame.h"
 #include "ui/VantorLocalizationCallback.h"
@@ -123,6 +126,35 @@ TEST_F(HudTest, RecipeRowsStackAndAProductOfNoSiteShowsNoSiteIcon) {
   }
   EXPECT_GE(placed.size(), 2u);
   EXPECT_TRUE(sawNoSite);
+}
+
+}  // namespace
+}  // namespace vantor
+
+namespace vantor {
+namespace {
+
+// The coordinate center's homeless rows carry their worker: its name, and a follow button that
+// opens the worker panel with the camera on that worker.
+TEST_F(HudTest, HomelessRowsFollowTheirWorker) {
+  auto& center = *VantorBuildingCoordinateCenter::current;
+  VantorManager::current->SetDataResource(TypeConsumable::CloudCredit, 1000);
+  VantorManager::current->maxWorker = 5;  // room for one without a rest area: it stays homeless
+  center.ShowUI();
+  ASSERT_EQ(center.TryRecruitWorker(), VantorBuildingCoordinateCenter::Recruit::Recruited);
+  for (int i = 0; i < 3; ++i) runner->Step();
+  GameObject* rows = center.parentItemContent.get();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->children().size(), 1u);
+  GameObject& row = *rows->children()[0];
+  const VantorWorker* worker = VantorManager::current->workers.at(0).get();
+  auto* item = row.GetComponent<OrvUIItemCoordinateCenter>();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->targetWorker.get(), worker);
+  EXPECT_EQ(row.FindChild("name")->GetComponent<Label>()->text, worker->gameObject().name());
+  row.FindChild("coordinatecenter.follow")->GetComponent<Button>()->Click();
+  runner->Step();
+  EXPECT_EQ(CameraController::current->targetFollowing.get(), &worker->gameObject());
 }
 
 }  // namespace
