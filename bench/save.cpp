@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/VantorSaveCodec.h"
 #include "save/SaveSamples.h"
@@ -123,14 +125,38 @@ void Peer(benchmark::State& state, int workers, bool write) {
   }
 }
 
-// Collects every run's time (ms) by name for the summary.
+// Collects every run's time (ms) by the name it was registered under, so that the peer's runs
+// (which Google Benchmark names ".../iterations:1/manual_time") are found as ours are.
 class Collector : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> ms;
+  struct Times {
+    std::vector<double> runs;  // one per repetition
+    double median = -1;        // the median aggregate, when there were repetitions
+  };
+  std::map<std::string, Times> ms;
+
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) ms[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      Times& t = ms[r.run_name.function_name];
+      const double value = r.GetAdjustedRealTime() * Scale(r.time_unit);
+      if (r.run_type == Run::RT_Iteration)
+        t.runs.push_back(value);
+      else if (r.aggregate_name == "median")
+        t.median = value;
+    }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+  // A benchmark's time: the median of its repetitions (or its one run); -1 when it did not run.
+  double Get(const std::string& name) const {
+    auto it = ms.find(name);
+    if (it == ms.end()) return -1;
+    if (it->second.median >= 0) return it->second.median;
+    std::vector<double> v = it->second.runs;
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   }
 
  private:
@@ -150,32 +176,31 @@ class Collector : public benchmark::ConsoleReporter {
 
 std::string Name(const char* what, int workers) { return std::string(what) + "/" + std::to_string(workers); }
 
+// A figure for the table: "-" where a side did not run (no Mono, or filtered out).
+std::string Figure(double v, int decimals) {
+  if (v <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
 void Summary(const Collector& c) {
-  // A benchmark's time: the median of its repetitions when there were several.
-  auto get = [&](const std::string& name) {
-    double found = -1;
-    for (const auto& [k, v] : c.ms) {
-      bool run = k == name || k.rfind(name + "/", 0) == 0;  // the peer's carry "/iterations:1/..."
-      std::string rest = k.substr(std::min(k.size(), name.size()));
-      if (run && rest.find('_') == std::string::npos && found < 0) found = v;
-      if ((k == name + "_median" || (k.rfind(name + "/", 0) == 0 && rest.ends_with("_median")))) return v;
-    }
-    return found;
-  };
+  auto get = [&](const std::string& name) { return c.Get(name); };
+  auto ratio = [](double peer, double ours) { return peer > 0 && ours > 0 ? peer / ours : -1; };
   std::printf("\n%-8s %9s | %10s %10s %10s | %10s %10s %10s\n", "workers", "bytes", "write ms", "peer ms", "peer/ours",
               "read ms", "peer ms", "peer/ours");
   for (const Size& s : kSizes) {
     double w = get(Name("SaveWrite", s.workers)), pw = get(Name("PeerWrite", s.workers));
     double r = get(Name("SaveRead", s.workers)), pr = get(Name("PeerRead", s.workers));
-    std::printf("%-8d %9zu | %10.3f %10.1f %10.1f | %10.3f %10.1f %10.1f\n", s.workers, ColonyOf(s.workers).bytes.size(),
-                w, pw, pw > 0 && w > 0 ? pw / w : 0, r, pr, pr > 0 && r > 0 ? pr / r : 0);
+    std::printf("%-8d %9zu | %10s %10s %10s | %10s %10s %10s\n", s.workers, ColonyOf(s.workers).bytes.size(),
+                Figure(w, 3).c_str(), Figure(pw, 1).c_str(), Figure(ratio(pw, w), 1).c_str(), Figure(r, 3).c_str(),
+                Figure(pr, 1).c_str(), Figure(ratio(pr, r), 1).c_str());
   }
   auto growth = [&](const char* what) {
-    double a = get(Name(what, 10000)), b = get(Name(what, 100000));
-    return a > 0 && b > 0 ? b / a : 0;
+    return Figure(ratio(get(Name(what, 100000)), get(Name(what, 10000))), 1) + "x";
   };
-  std::printf("100k/10k: write %.1fx, read %.1fx; peer write %.1fx, peer read %.1fx\n", growth("SaveWrite"),
-              growth("SaveRead"), growth("PeerWrite"), growth("PeerRead"));
+  std::printf("100k/10k: write %s, read %s; peer write %s, peer read %s\n", growth("SaveWrite").c_str(),
+              growth("SaveRead").c_str(), growth("PeerWrite").c_str(), growth("PeerRead").c_str());
 }
 
 }  // namespace

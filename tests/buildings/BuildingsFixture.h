@@ -3,8 +3,6 @@
 // run frames. Buildings are placed well away from the map's ore deposits and the coordinate center.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Scene.h"
 #include "workers/VantorWorker.h"
+#include "TempFolder.h"
 
 namespace vantor::test {
 
@@ -27,10 +26,8 @@ class ColonyFixture {
   static constexpr float kStep = 0.02f;  // one fixed step per frame
 
   ColonyFixture() : platform(1, /*realFiles=*/true) {
-    // A data folder of this program's own and empty: a save left by another run is not restored.
-    platform.headlessDevice.dataPath = ::testing::TempDir() + "vantor-buildings-" + std::to_string(::getpid());
-    platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr);
-    platform.files->CreateDirectories(platform.headlessDevice.dataPath, nullptr);
+    // A data folder of this case's own and empty: a save left by another run is not restored.
+    platform.headlessDevice.dataPath = dataFolder.path();
     content = LoadGameContent(platform, VANTOR_DATA_DIR);
     colony = BuildColonyScene(scene, content);
     scene.Frame(kStep);
@@ -76,6 +73,7 @@ class ColonyFixture {
     return std::any_of(list.begin(), list.end(), [&](const Ref<VantorIBuilding>& r) { return r.get() == &b; });
   }
 
+  TempDir dataFolder{"vantor-buildings"};  // declared first: removed once the scene is gone
   HeadlessPlatform platform;
   GameContent content;
   Scene scene{platform};

@@ -130,7 +130,8 @@ struct ResetCase {
 class Reset : public ::testing::TestWithParam<ResetCase>, public Center {};
 
 TEST_P(Reset, WipesTheDataFolderAndReloadsOnlyAYoungColony) {
-  std::string folder = ::testing::TempDir() + "vantor-reset-" + GetParam().name;
+  const TempDir data("vantor-reset");
+  const std::string& folder = data.path();
   platform.headlessDevice.dataPath = folder;
   VantorSaveSystem::Use(platform.headlessDevice, *platform.files);
   ASSERT_TRUE(platform.files->CreateDirectories(folder, nullptr));
@@ -145,7 +146,6 @@ TEST_P(Reset, WipesTheDataFolderAndReloadsOnlyAYoungColony) {
   EXPECT_TRUE(platform.files->IsDirectory(folder));
   EXPECT_EQ(platform.headlessScenes.requested, resets ? 0 : -1);
   EXPECT_EQ(Played("cue.refused"), refused + (resets ? 0 : 1));
-  platform.files->RemoveAll(folder, nullptr);
   VantorSaveSystem::Release();
 }
 

@@ -1,8 +1,6 @@
 // Sound cues and toasts on the real colony scene.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "content/ColonyScene.h"
 #include "content/GameContent.h"
 #include "engagement/LumoAudioController.h"
@@ -11,6 +9,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -18,10 +17,8 @@ namespace {
 class ColonyFixture : public ::testing::Test {
  protected:
   ColonyFixture() : platform(1, /*realFiles=*/true) {
-    // A data folder of this program's own and empty: a save left by another run is not restored.
-    platform.headlessDevice.dataPath = ::testing::TempDir() + "vantor-toasts-" + std::to_string(::getpid());
-    platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr);
-    platform.files->CreateDirectories(platform.headlessDevice.dataPath, nullptr);
+    // A data folder of this case's own and empty: a save left by another run is not restored.
+    platform.headlessDevice.dataPath = dataFolder.path();
     content = LoadGameContent(platform, VANTOR_DATA_DIR);
     colony = BuildColonyScene(scene, content);
     scene.Frame(0.02f);
@@ -36,6 +33,7 @@ class ColonyFixture : public ::testing::Test {
     return clips;
   }
 
+  test::TempDir dataFolder{"vantor-toasts"};  // declared first: removed once the scene is gone
   HeadlessPlatform platform;
   GameContent content;
   Scene scene{platform};

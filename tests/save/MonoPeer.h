@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"  // TempDir
+
 namespace vantor::test {
 
 struct PeerRun {
@@ -20,20 +22,6 @@ class MonoPeer {
   static bool Available();
   // Runs the peer with `args`; its output and exit status.
   static PeerRun Run(const std::vector<std::string>& args);
-};
-
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

@@ -11,6 +11,7 @@
 #include "core/VantorManager.h"
 #include "core/VantorSaveSystem.h"
 #include "platform/FileSystem.h"
+#include "TempFolder.h"
 
 namespace vantor {
 namespace {
@@ -33,7 +34,8 @@ double UntilColony(ColonyRunner& runner, double budget) {
 }
 
 TEST(LoadingScreen, GameOpensOnTheLoadingScreenAndRestoresTheColonyOnceLoaded) {
-  const std::string save = ::testing::TempDir() + "vantor-loading.vantor";
+  const test::TempDir folder("vantor-loading");
+  const std::string save = folder.File("data.vantor");
   {
     RunnerOptions options;
     options.memoryFiles = true;
