@@ -52,6 +52,7 @@ class ChainColony : public ::testing::Test {
     ASSERT_TRUE(scenario) << error;
     actions = scenario->actions.size();
     RunnerOptions options;
+    options.memoryFiles = true;  // never the player's own save
     options.seed = 7;
     runner = std::make_unique<ColonyRunner>(options);
     ASSERT_EQ(runner->error(), "");

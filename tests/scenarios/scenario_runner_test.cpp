@@ -78,6 +78,7 @@ TEST_P(RefusedAction, IsReportedAndTheRunGoesOn) {
   ASSERT_TRUE(scenario) << error;
   const size_t last = scenario->actions.size() - 1;
   RunnerOptions options;
+  options.memoryFiles = true;  // never the player's own save
   ColonyRunner runner(options);
   ASSERT_EQ(runner.error(), "");
   ScenarioRunner play(runner, std::move(*scenario));
@@ -179,7 +180,9 @@ TEST_P(RecruitCount, StopsAtTheFirstRefusal) {
   std::string error;
   auto scenario = ParseScenario(json, "s.json", error);
   ASSERT_TRUE(scenario) << error;
-  ColonyRunner runner(RunnerOptions{});
+  RunnerOptions options;
+  options.memoryFiles = true;
+  ColonyRunner runner(options);
   ASSERT_EQ(runner.error(), "");
   ScenarioRunner play(runner, std::move(*scenario));
   play.Run(2);

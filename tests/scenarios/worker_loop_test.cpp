@@ -40,6 +40,7 @@ class WorkerLoop : public ::testing::Test {
     auto scenario = ParseScenario(scenarioJson, "scenario", error);
     ASSERT_TRUE(scenario) << error;
     RunnerOptions options;
+    options.memoryFiles = true;  // never the player's own save
     options.seed = 7;
     runner = std::make_unique<ColonyRunner>(options);
     ASSERT_EQ(runner->error(), "");
