@@ -161,6 +161,7 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
 
   const std::array<Plane, 6> planes = FrustumPlanes(vp);
   const std::vector<Visual*>& visuals = scene.visuals().visuals();
+  const std::vector<uint8_t>& mayShow = scene.visuals().mayShow();
   const size_t count = visuals.size();
   const double time = scene.time().time;
   const GameObject* lastParent = nullptr;
@@ -173,18 +174,18 @@ void PrepareFrame(const Scene& scene, const Camera& camera, Rect viewport, Rende
     // steps ahead while this one is worked on.
     // In stages, each reading only what the one before brought in: the visual; its object, its
     // animator and its tint; the object's parent.
-    if (i + kAhead * 3 < count) __builtin_prefetch(visuals[i + kAhead * 3]);
-    if (i + kAhead * 2 < count && visuals[i + kAhead * 2]->IsActiveAndEnabled()) {
+    if (i + kAhead * 3 < count && mayShow[i + kAhead * 3]) __builtin_prefetch(visuals[i + kAhead * 3]);
+    if (i + kAhead * 2 < count && mayShow[i + kAhead * 2] && visuals[i + kAhead * 2]->IsActiveAndEnabled()) {
       const Visual& ahead = *visuals[i + kAhead * 2];
       Prefetch(&ahead.gameObject());
       if (ahead.animator()) __builtin_prefetch(ahead.animator().get());
       if (ahead.tint()) __builtin_prefetch(ahead.tint().get());
     }
-    if (i + kAhead < count && visuals[i + kAhead]->IsActiveAndEnabled())
+    if (i + kAhead < count && mayShow[i + kAhead] && visuals[i + kAhead]->IsActiveAndEnabled())
       if (const GameObject* up = visuals[i + kAhead]->gameObject().parent()) Prefetch(up);
+    // A hidden part (a tool, a carried item not carried now) costs one byte of the registry's.
+    if (!mayShow[i]) continue;
     const Visual* visual = visuals[i];
-    // The component knows whether its object is shown: a hidden part (a tool, a carried item not
-    // carried now) costs no look at its object.
     if (!visual->IsActiveAndEnabled()) continue;
     const GameObject& o = visual->gameObject();
     // Parts of one object (a building's doors) join the list one after the other, as their tree

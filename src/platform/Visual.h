@@ -54,6 +54,9 @@ class Visual : public ComponentOf<Visual> {
  protected:
   void EngineAttach() override;
   void EngineDetach() override;
+  void EngineEnabledChanged() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class VisualRegistry;
@@ -64,14 +67,22 @@ class Visual : public ComponentOf<Visual> {
 
 // The live visuals of one scene, in no particular order, so that the front end walks what it
 // draws and nothing else. Visuals of inactive objects stay listed; the walk skips them.
+//
+// Beside each visual lies one byte: 0 when it is surely hidden (its object was switched off, or
+// it was), 1 when it may be shown. The walk reads the bytes, one cache line for 64 visuals, and
+// looks at a visual only when its byte says it may be drawn: a colony's hidden parts (the tools
+// and goods a worker is not holding) then cost almost nothing.
 class VisualRegistry {
  public:
   void Add(Visual& v);
   void Remove(Visual& v);
+  void MayShow(const Visual& v, bool may);
   const std::vector<Visual*>& visuals() const { return visuals_; }
+  const std::vector<uint8_t>& mayShow() const { return mayShow_; }
 
  private:
   std::vector<Visual*> visuals_;
+  std::vector<uint8_t> mayShow_;
 };
 
 }  // namespace vantor

@@ -117,7 +117,18 @@ TEST_F(RenderPrepTest, HiddenPartsTemplatesAndDestroyedObjectsAreNotDrawn) {
   hidden.gameObject().SetActive(true);
   parent.SetActive(true);
   EXPECT_EQ(Prepare().visible, 3);
-  (void)shown;
+  // A visual switched off, then on, and one under a grandparent switched off and on.
+  shown.SetEnabled(false);
+  EXPECT_EQ(Prepare().visible, 2);
+  shown.SetEnabled(true);
+  GameObject& grand = scene.CreateObject("grand");
+  GameObject& middle = scene.CreateObject("middle", &grand);
+  Add({4, 0, 10}, VisualShape::Box, VisualMaterial::Matte, &middle);
+  EXPECT_EQ(Prepare().visible, 4);
+  grand.SetActive(false);
+  EXPECT_EQ(Prepare().visible, 3);
+  grand.SetActive(true);
+  EXPECT_EQ(Prepare().visible, 4);
 }
 
 TEST_F(RenderPrepTest, AnInstanceCarriesTheWorldPoseSizeOffsetAndTintedColour) {
