@@ -106,6 +106,16 @@ TEST_F(WindowSmoke, TheColonyIsDrawnWithItsGroundAndBuildingsWhereTheyStand) {
   const float cx = probes["center"][0], cy = probes["center"][1];
   ASSERT_TRUE(cx >= 0 && cx < 1280 && cy >= 0 && cy < 720) << "the coordinate center is out of sight";
   ExpectHue(shot.At(cx, cy), center, "the coordinate center");
+  // The HUD's credit reads as text: in the strip's top-left corner, where the caption and the
+  // amount are written, some pixels are far brighter than the strip behind them.
+  const auto strip = shot.At(6, 52);
+  float brightest = 0;
+  for (int y = 4; y < 50; ++y)
+    for (int x = 8; x < 120; ++x) {
+      const auto c = shot.At(static_cast<float>(x), static_cast<float>(y));
+      brightest = std::max(brightest, c[0] + c[1] + c[2]);
+    }
+  EXPECT_GT(brightest, strip[0] + strip[1] + strip[2] + 1.0f) << "no text in the HUD's credit corner";
 }
 
 TEST_F(WindowSmoke, ALetterboxBarIsBlackAndAPressThereReachesNothing) {
