@@ -143,7 +143,9 @@ void WidgetBridge::Draw(Scene& scene) {
   walk();
 
   hitRects_.clear();
-  ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+  // Over everything else ImGui draws: the names floating over the colony (its background list)
+  // never lie over a panel or the HUD.
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
   const Localization& localization = scene.platform().localization;
   for (const Entry& e : entries_) {
     DrawEntry(e, draw, localization);

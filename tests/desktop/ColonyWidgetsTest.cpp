@@ -54,7 +54,7 @@ TEST_F(ColonyWidgets, TheBridgeDrawsTheColonyAndItsOpenPanel) {
     ImGui::NewFrame();
     bridge.Draw(scene);
     ImGui::Render();
-    EXPECT_GT(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, 0);
+    EXPECT_GT(ImGui::GetForegroundDrawList()->VtxBuffer.Size, 0);
     EXPECT_TRUE(bridge.PointerOverInterface());
     EXPECT_FALSE(bridge.PointerOverInterface({panel.x - 5, panel.y - 5}));
   }
