@@ -298,6 +298,11 @@ void WidgetBridge::DrawEntry(const Entry& e, ImDrawList& draw, const Localizatio
     }
   } else if (auto* button = dynamic_cast<Button*>(&w)) {
     Rect touch = Px(button->TouchRect());
+    // Scrolled out of its list: nothing of it shows, not even its caption at the list's edge.
+    if (Empty(touch)) {
+      draw.PopClipRect();
+      return;
+    }
     Color face = !button->interactable ? kButtonDisabled
                  : button->pressed()   ? kButtonPressed
                  : button->hovered()   ? kButtonHovered

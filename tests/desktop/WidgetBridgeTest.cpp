@@ -250,6 +250,32 @@ INSTANTIATE_TEST_SUITE_P(Windows, BridgeScales,
 namespace vantor::test {
 namespace {
 
+// A button scrolled wholly out of its list draws nothing: neither its face nor its caption, which
+// would otherwise sit squeezed at the list's edge over the rows still in view.
+TEST_F(BridgeTest, AButtonScrolledOutOfItsListDrawsNothing) {
+  // What one button in full view draws.
+  Button& lone = AddButton(nullptr, {700, 100, 300, 100});
+  lone.text = "Dismiss";
+  Frame({-1000, -1000}, false);
+  const int one = DrawnVertices();
+  ASSERT_GT(one, 0);
+  lone.gameObject().SetActive(false);
+
+  // Three such rows in a list one row high, scrolled to show the second alone.
+  GameObject& view = scene->CreateObject("list");
+  Panel& frame = view.AddComponent<Panel>();
+  frame.rect = {700, 100, 300, 100};
+  frame.background.a = 0;
+  auto& list = view.AddComponent<ListContainer>();
+  list.spacing = 10;
+  for (int i = 0; i < 3; ++i) AddButton(&view, {0, 0, 300, 100}).text = "Dismiss";
+  Frame({-1000, -1000}, false);
+  list.SetScrollOffset(110);
+  ASSERT_FLOAT_EQ(list.scrollOffset(), 110);
+  Frame({-1000, -1000}, false);
+  EXPECT_EQ(DrawnVertices(), one) << "the rows scrolled out still draw something";
+}
+
 // A name floating over a worker that stands behind a panel is drawn under the panel, not over it:
 // ImGui draws the lists in the order of its draw data, the names' list before the widgets' one.
 TEST_F(BridgeTest, FloatingNamesLieUnderThePanels) {
