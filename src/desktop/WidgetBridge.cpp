@@ -21,7 +21,6 @@ namespace {
 // large as it needs, so it stays sharp from a 1280 × 720 window to 4K.
 constexpr float kFontPixels[] = {14, 20, 28, 40, 56, 80};
 constexpr float kTitleSize = 18;      // dp, panel captions
-constexpr float kCaptionSize = 16;    // dp, button captions
 constexpr float kTitleInset = 12;     // dp
 constexpr float kRounding = 6;        // dp
 constexpr float kWheelStep = 48;      // dp a wheel notch scrolls a list
@@ -96,6 +95,11 @@ void WidgetBridge::SetScale(float dpiScale, float playerScale) {
   if (std::isfinite(playerScale) && playerScale > 0) playerScale_ = playerScale;
   // ImGui's own windows speak at the size the widgets' body text has.
   ImGui::GetIO().FontDefault = FontFor(kCaptionSize * scale());
+}
+
+float WidgetBridge::TextWidth(const std::string& text, float sizeDp) const {
+  const float px = sizeDp * pixelScale_;
+  return FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, text.c_str(), text.c_str() + text.size()).x / pixelScale_;
 }
 
 ImFont* WidgetBridge::FontFor(float pixels) const {
