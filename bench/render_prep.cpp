@@ -86,9 +86,12 @@ void LookAtEverything(Scene& scene, Camera& camera) {
   // At 60 degrees of view the picture's height covers 1.15 times the height above the ground.
   const float height = span / (2 * std::tan(camera.fieldOfView * 0.5f * Quat::kDegToRad)) + 20;
   camera.farClip = height * 2;
-  scene.platform().rendering.setup.drawDistance = camera.farClip;  // the quality level's reach too
-  camera.gameObject().SetLocalPosition({(lo[0] + hi[0]) / 2, height, (lo[1] + hi[1]) / 2});
-  camera.gameObject().SetLocalRotation(Quat::Euler(90, 0, 0));
+  // The quality level's draw distance would cut the picture short of the ground from that height.
+  Rendering& rendering = scene.platform().rendering;
+  rendering.setup.drawDistance = std::max(rendering.setup.drawDistance, camera.farClip);
+  // In the world, whatever rig the camera hangs from.
+  camera.gameObject().SetPosition({(lo[0] + hi[0]) / 2, height, (lo[1] + hi[1]) / 2});
+  camera.gameObject().SetRotation(Quat::Euler(90, 0, 0));
 }
 
 void RenderPrepFrame(benchmark::State& state) {

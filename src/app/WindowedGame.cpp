@@ -152,7 +152,7 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
 
     // A scripted player's presses reach the interface as the mouse's would.
     if (script)
-      window->BeginFrame(input.pointerPosition, input.GetMouseButton(0));
+      window->BeginFrame(input.pointerPosition, input.GetMouseButton(0), input.scrollDelta);
     else
       window->BeginFrame();
     // The interface is drawn from the widgets as the last frame left them; a press on it never

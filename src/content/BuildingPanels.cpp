@@ -112,8 +112,9 @@ GameObject& ReadyTemplate(Scene& scene) {
   item.textHealthInfo = Ref<Label>(&Value(scene, row, "health", {68, 52, 50, 20}, 14));
   Caption(scene, row, "energy caption", {122, 52, 58, 20}, "buildingjob.energy", 13);
   item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {180, 52, 52, 20}, 14));
-  Press(scene, row, "buildingjob.employ", {236, 10, 74, 44}, item, &OrvUIItemBuildingJob::AddWorker);
-  Press(scene, row, "buildingjob.follow", {314, 10, 72, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
+  // Wide enough for the longest language's words ("Pekerjakan").
+  Press(scene, row, "buildingjob.employ", {200, 10, 106, 44}, item, &OrvUIItemBuildingJob::AddWorker);
+  Press(scene, row, "buildingjob.follow", {310, 10, 76, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
   return row;
 }
 

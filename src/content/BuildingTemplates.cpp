@@ -233,12 +233,13 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   auto& strip = row->AddComponent<Panel>();
   strip.rect = {0, 0, 408, 52};
   auto& item = row->AddComponent<OrvUIItemCoordinateCenter>();
-  item.texts.textWorkerName = Ref<Label>(&AddLabel(scene, *row, "name", {8, 16, 200, 20}));
-  for (auto [caption, x, operation] : {std::tuple{"coordinatecenter.follow", 212.0f, &OrvUIItemCoordinateCenter::FollowWorker},
-                                       std::tuple{"coordinatecenter.find", 312.0f, &OrvUIItemCoordinateCenter::FindRestArea}}) {
+  item.texts.textWorkerName = Ref<Label>(&AddLabel(scene, *row, "name", {8, 16, 172, 20}));
+  for (auto [caption, x, width, operation] :
+       {std::tuple{"coordinatecenter.follow", 184.0f, 100.0f, &OrvUIItemCoordinateCenter::FollowWorker},
+        std::tuple{"coordinatecenter.find", 288.0f, 116.0f, &OrvUIItemCoordinateCenter::FindRestArea}}) {
     GameObject& o = scene.CreateTemplate(caption, row);
     auto& button = o.AddComponent<Button>();
-    button.rect = {x, 2, 92, 48};
+    button.rect = {x, 2, width, 48};
     button.termKey = caption;
     button.onClick.Bind(item, operation);
   }

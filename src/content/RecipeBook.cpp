@@ -6,6 +6,7 @@
 #include "production/OrvUIMaterialRecipe.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
+#include "ui/UIBuilding.h"
 
 namespace vantor {
 namespace {
@@ -147,7 +148,7 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
   Panel& panel = Attach<Panel>(container, {screen.x * 0.5f - 280, 80, 560, screen.y - 160});
   panel.titleKey = "recipe.title";
   GameObject& close = scene.CreateObject("close", &container);
-  Button& button = Attach<Button>(close, {520, 6, 32, 28});
+  Button& button = Attach<Button>(close, {464, 4, 88, 40});
   button.termKey = "recipe.close";
   button.onClick.BindCall(recipes, [](VantorRecipes& r) { r.HideUI(true); });
   GameObject& rows = scene.CreateObject("rows", &container);
@@ -157,6 +158,8 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
   auto& stack = rows.AddComponent<ListContainer>();  // one recipe under the other, scrolling when many
   stack.spacing = 6;
   container.SetActive(false);
+  // Closed by the close-all, as every other panel is.
+  if (UIBuilding* panels = interfaceRoot.GetComponent<UIBuilding>()) panels->containersUI.emplace_back(&container);
 
   recipes.container = &container;
   recipes.parentItem = &rows;

@@ -45,9 +45,9 @@ GameObject& Window(Scene& scene, GameObject& holder, const char* name, Rect rect
 // Name, health and energy of a worker, as the worker panel and the rows show them.
 void HealthAndEnergy(Scene& scene, GameObject& parent, float top, Ref<Label>& health, Ref<Label>& energy) {
   Caption(scene, parent, "workerpanel.health", {10, top, 66, 20}, 13);
-  health = Value(scene, parent, "health", {76, top, 56, 20}, 14);
-  Caption(scene, parent, "workerpanel.energy", {136, top, 56, 20}, 13);
-  energy = Value(scene, parent, "energy", {192, top, 60, 20}, 14);
+  health = Value(scene, parent, "health", {76, top, 44, 20}, 14);
+  Caption(scene, parent, "workerpanel.energy", {124, top, 46, 20}, 13);
+  energy = Value(scene, parent, "energy", {170, top, 56, 20}, 14);
 }
 
 void BuildWorkerPanel(Scene& scene, GameObject& root) {
@@ -69,14 +69,15 @@ void BuildWorkerPanel(Scene& scene, GameObject& root) {
 GameObject& RestAreaRow(Scene& scene) {
   GameObject& row = scene.CreateTemplate("resident row");
   Panel& strip = row.AddComponent<Panel>();
-  strip.rect = {0, 0, 392, 82};
+  strip.rect = {0, 0, 404, 82};
   strip.background = {0.16f, 0.19f, 0.24f, 1};
   auto& item = row.AddComponent<OrvUIItemRestArea>();
-  item.texts.textWorkerName = Value(scene, row, "name", {10, 6, 230, 22});
-  item.texts.textLieIdle = Value(scene, row, "job", {10, 30, 230, 20}, 14);
+  item.texts.textWorkerName = Value(scene, row, "name", {10, 6, 216, 22});
+  item.texts.textLieIdle = Value(scene, row, "job", {10, 30, 216, 20}, 14);
   HealthAndEnergy(scene, row, 56, item.texts.textHealthInfo, item.texts.textEnergyInfo);
-  Press(scene, row, "restarea.follow", {250, 17, 66, 48}, item, &OrvUIItemRestArea::FollowWorker);
-  Press(scene, row, "restarea.feed", {320, 17, 66, 48}, item, &OrvUIItemRestArea::EatGrits);
+  // Wide enough for the longest language's words ("Beri makan").
+  Press(scene, row, "restarea.follow", {230, 17, 70, 48}, item, &OrvUIItemRestArea::FollowWorker);
+  Press(scene, row, "restarea.feed", {304, 17, 94, 48}, item, &OrvUIItemRestArea::EatGrits);
   return row;
 }
 

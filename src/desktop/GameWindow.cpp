@@ -1,5 +1,6 @@
 #include "desktop/GameWindow.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -91,12 +92,13 @@ void GameWindow::BeginFrame() {
   ImGui::NewFrame();
 }
 
-void GameWindow::BeginFrame(Vec2 pointer, bool buttonDown) {
+void GameWindow::BeginFrame(Vec2 pointer, bool buttonDown, float wheelNotches) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   io.MousePos = ImVec2(pointer.x / scaleX_, pointer.y / scaleY_);
   io.MouseDown[0] = buttonDown;
+  if (std::isfinite(wheelNotches)) io.MouseWheel += wheelNotches;
   ImGui::NewFrame();
 }
 

@@ -35,9 +35,10 @@ class GameWindow {
   void FeedPointer(float x, float y, bool down);
   // Starts the interface's frame (between this and EndFrame, ImGui may be drawn to).
   void BeginFrame();
-  // The same for a scripted player: the interface sees this pointer (pixels of the drawable) and
-  // primary button instead of the machine's mouse.
-  void BeginFrame(Vec2 pointer, bool buttonDown);
+  // The same for a scripted player: the interface sees this pointer (pixels of the drawable),
+  // primary button and wheel notches instead of the machine's mouse, so that a scripted scroll
+  // over a list scrolls the list as the mouse's wheel does.
+  void BeginFrame(Vec2 pointer, bool buttonDown, float wheelNotches = 0);
   // Draws what ImGui was given over the scene and shows the picture; `beforeShowing` runs when
   // the picture is complete but not shown yet (a screenshot reads it then).
   void EndFrame(const std::function<void()>& beforeShowing = {});

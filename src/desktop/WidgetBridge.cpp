@@ -21,7 +21,6 @@ namespace {
 // large as it needs, so it stays sharp from a 1280 × 720 window to 4K.
 constexpr float kFontPixels[] = {14, 20, 28, 40, 56, 80};
 constexpr float kTitleSize = 18;      // dp, panel captions
-constexpr float kCaptionSize = 16;    // dp, button captions
 constexpr float kTitleInset = 12;     // dp
 constexpr float kRounding = 6;        // dp
 constexpr float kWheelStep = 48;      // dp a wheel notch scrolls a list
@@ -98,6 +97,11 @@ void WidgetBridge::SetScale(float dpiScale, float playerScale) {
   ImGui::GetIO().FontDefault = FontFor(kCaptionSize * scale());
 }
 
+float WidgetBridge::TextWidth(const std::string& text, float sizeDp) const {
+  const float px = sizeDp * pixelScale_;
+  return FontFor(px)->CalcTextSizeA(px, FLT_MAX, 0, text.c_str(), text.c_str() + text.size()).x / pixelScale_;
+}
+
 ImFont* WidgetBridge::FontFor(float pixels) const {
   for (ImFont* f : fonts_)
     if (f->FontSize >= pixels) return f;
@@ -143,7 +147,9 @@ void WidgetBridge::Draw(Scene& scene) {
   walk();
 
   hitRects_.clear();
-  ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+  // Over everything else ImGui draws: the names floating over the colony (its background list)
+  // never lie over a panel or the HUD.
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
   const Localization& localization = scene.platform().localization;
   for (const Entry& e : entries_) {
     DrawEntry(e, draw, localization);
@@ -296,6 +302,11 @@ void WidgetBridge::DrawEntry(const Entry& e, ImDrawList& draw, const Localizatio
     }
   } else if (auto* button = dynamic_cast<Button*>(&w)) {
     Rect touch = Px(button->TouchRect());
+    // Scrolled out of its list: nothing of it shows, not even its caption at the list's edge.
+    if (Empty(touch)) {
+      draw.PopClipRect();
+      return;
+    }
     Color face = !button->interactable ? kButtonDisabled
                  : button->pressed()   ? kButtonPressed
                  : button->hovered()   ? kButtonHovered

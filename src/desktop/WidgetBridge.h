@@ -52,6 +52,10 @@ class WidgetBridge {
   // The same at another point (pixels), e.g. a touch that has just come down.
   bool PointerOverInterface(Vec2 pointPixels) const;
 
+  // The size of a button's caption, dp; and how wide a text is drawn at a size, dp.
+  static constexpr float kCaptionSize = 16;
+  float TextWidth(const std::string& text, float sizeDp) const;
+
   // Empty when the font loaded; otherwise why not (ImGui's own font is used then).
   const std::string& fontProblem() const { return fontProblem_; }
 

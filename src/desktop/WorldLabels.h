@@ -1,6 +1,6 @@
 #pragma once
-// Names floating over world objects, drawn as text behind the interface's windows and over the
-// scene. Call between GameWindow::BeginFrame and EndFrame.
+// Names floating over world objects, drawn as text over the scene and behind the interface (its
+// widgets and ImGui's windows). Call between GameWindow::BeginFrame and EndFrame.
 
 #include "desktop/RenderPrep.h"
 

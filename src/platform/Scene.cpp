@@ -21,6 +21,9 @@ Scene::Scene(Platform& platform, SceneSettings settings)
       visuals_(std::make_unique<VisualRegistry>()),
       navigation_(std::make_unique<StraightLineNavigation>()) {
   time_.fixedDeltaTime = settings.fixedDeltaTime;
+  // The interface opens at the scale the screen it opens on is drawn at, so that panels laid out
+  // from the screen's size in dp fit that screen, not the reference one.
+  ui_->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), platform.interfaceScale);
 }
 
 Scene::~Scene() { DestroyAll(); }

@@ -20,6 +20,7 @@
 #include "platform/Navigation.h"
 #include "platform/Scene.h"
 #include "production/OrvUIItemRecipe.h"
+#include "ui/UIBuilding.h"
 #include "workers/VantorWorker.h"
 
 namespace vantor {
@@ -124,6 +125,8 @@ bool VantorRecipes::EatSomething(VantorWorker& worker) const {
 
 void VantorRecipes::ShowUI() {
   if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(LumoAudioController::kPress);
+  // One panel at a time: the book opens over no building panel and no settings.
+  if (UIBuilding* panels = UIBuilding::current.get()) panels->HiddenAllUIContainers();
   if (GameObject* panel = container.get()) panel->SetActive(true);
   GameObject* parent = parentItem.get();
   const GameObject* row = itemRecipe.get();

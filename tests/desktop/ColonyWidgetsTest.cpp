@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
+#include <vector>
+
 #include "buildings/BuildingsFixture.h"
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "desktop/WidgetBridge.h"
+#include "ui/OrvUIBuildingJob.h"
+#include "ui/OrvUIRestArea.h"
 #include "platform/Localization.h"
 #include "platform/Ui.h"
 
@@ -54,9 +59,48 @@ TEST_F(ColonyWidgets, TheBridgeDrawsTheColonyAndItsOpenPanel) {
     ImGui::NewFrame();
     bridge.Draw(scene);
     ImGui::Render();
-    EXPECT_GT(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, 0);
+    EXPECT_GT(ImGui::GetForegroundDrawList()->VtxBuffer.Size, 0);
     EXPECT_TRUE(bridge.PointerOverInterface());
     EXPECT_FALSE(bridge.PointerOverInterface({panel.x - 5, panel.y - 5}));
+  }
+  ImGui::DestroyContext(context);
+}
+
+// Every button's caption fits its button in every language, so that no word runs past its edge
+// or onto the next button (Indonesian words run longer than English ones).
+TEST_F(ColonyWidgets, EveryButtonCaptionFitsItsButtonInEveryLanguage) {
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  {
+    WidgetBridge bridge;
+    ASSERT_EQ(bridge.fontProblem(), "");
+    const Localization& loc = platform.localization;
+    // The buttons on screen and those of the rows the panels make from their templates.
+    std::vector<const Button*> buttons;
+    for (const Widget* w : scene.ui().widgets())
+      if (const auto* b = dynamic_cast<const Button*>(w)) buttons.push_back(b);
+    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
+      if (!o) return;
+      if (const Button* b = const_cast<GameObject*>(o)->GetComponent<Button>()) buttons.push_back(b);
+      for (const GameObject* child : o->children()) walk(child);
+    };
+    walk(OrvUIRestArea::current->itemContent.get());
+    walk(OrvUIBuildingJob::current->template_ItemWorkerReady.get());
+    walk(OrvUIBuildingJob::current->template_ItemWorkerInJob.get());
+    walk(colony.coordinateCenter->GetComponent<VantorBuildingCoordinateCenter>()->itemContent.get());
+    int checked = 0;
+    for (const std::string& language : loc.languages()) {
+      SCOPED_TRACE(language);
+      for (const Button* b : buttons) {
+        if (b->termKey.empty()) continue;
+        const std::string caption = loc.TextIn(b->termKey, language);
+        if (caption.empty()) continue;
+        ++checked;
+        EXPECT_LE(bridge.TextWidth(caption, WidgetBridge::kCaptionSize) + 8, b->rect.width)
+            << "\"" << caption << "\" (" << b->termKey << ") overflows its button, " << b->rect.width << " dp wide";
+      }
+    }
+    EXPECT_GT(checked, 20);
   }
   ImGui::DestroyContext(context);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/WidgetBridge.h"
+#include "desktop/WorldLabels.h"
 #include "platform/EngineTestFixture.h"
 #include "platform/Localization.h"
 #include "platform/Ui.h"
@@ -61,8 +62,8 @@ class BridgeTest : public EngineTest {
     bridge->Draw(*scene);
     ImGui::Render();
   }
-  int BackgroundVertices() const {
-    const ImDrawList* list = ImGui::GetBackgroundDrawList();
+  int DrawnVertices() const {
+    const ImDrawList* list = ImGui::GetForegroundDrawList();
     return list->VtxBuffer.Size;
   }
   Button& AddButton(GameObject* parent, Rect rect) {
@@ -164,13 +165,13 @@ TEST_F(BridgeTest, DrawsOnlyActiveWidgetsWithTranslatedTexts) {
     return 4 * n;
   };
   Frame({-1000, -1000}, false);
-  EXPECT_EQ(BackgroundVertices(), quads("Storage 12/340")) << "the translation, not the key";
+  EXPECT_EQ(DrawnVertices(), quads("Storage 12/340")) << "the translation, not the key";
   ASSERT_TRUE(loc.SetCurrentLanguage("Indonesian"));
   Frame({-1000, -1000}, false);
-  EXPECT_EQ(BackgroundVertices(), quads("Gudang 12/340")) << "translated at draw time";
+  EXPECT_EQ(DrawnVertices(), quads("Gudang 12/340")) << "translated at draw time";
   hud.SetActive(false);
   Frame({-1000, -1000}, false);
-  EXPECT_EQ(BackgroundVertices(), 0);
+  EXPECT_EQ(DrawnVertices(), 0);
 }
 
 struct WindowCase {
@@ -242,6 +243,69 @@ INSTANTIATE_TEST_SUITE_P(Windows, BridgeScales,
                                            WindowCase{"Phone2400x1080", 2400, 1080},
                                            WindowCase{"UltraHd3840x2160", 3840, 2160}),
                          ByName());
+
+}  // namespace
+}  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+// A button scrolled wholly out of its list draws nothing: neither its face nor its caption, which
+// would otherwise sit squeezed at the list's edge over the rows still in view.
+TEST_F(BridgeTest, AButtonScrolledOutOfItsListDrawsNothing) {
+  // What one button in full view draws.
+  Button& lone = AddButton(nullptr, {700, 100, 300, 100});
+  lone.text = "Dismiss";
+  Frame({-1000, -1000}, false);
+  const int one = DrawnVertices();
+  ASSERT_GT(one, 0);
+  lone.gameObject().SetActive(false);
+
+  // Three such rows in a list one row high, scrolled to show the second alone.
+  GameObject& view = scene->CreateObject("list");
+  Panel& frame = view.AddComponent<Panel>();
+  frame.rect = {700, 100, 300, 100};
+  frame.background.a = 0;
+  auto& list = view.AddComponent<ListContainer>();
+  list.spacing = 10;
+  for (int i = 0; i < 3; ++i) AddButton(&view, {0, 0, 300, 100}).text = "Dismiss";
+  Frame({-1000, -1000}, false);
+  list.SetScrollOffset(110);
+  ASSERT_FLOAT_EQ(list.scrollOffset(), 110);
+  Frame({-1000, -1000}, false);
+  EXPECT_EQ(DrawnVertices(), one) << "the rows scrolled out still draw something";
+}
+
+// A name floating over a worker that stands behind a panel is drawn under the panel, not over it:
+// ImGui draws the lists in the order of its draw data, the names' list before the widgets' one.
+TEST_F(BridgeTest, FloatingNamesLieUnderThePanels) {
+  GameObject& panel = scene->CreateObject("panel");
+  panel.AddComponent<Panel>().rect = {100, 100, 400, 300};
+  RenderFrame frame;
+  WorldLabel name;
+  name.screen = {300, 250};
+  name.text = "Gerald";
+  frame.labels.push_back(name);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DeltaTime = 1.0f / 60;
+  io.MousePos = ImVec2(-1000, -1000);
+  ImGui::NewFrame();
+  bridge->Draw(*scene);
+  DrawWorldLabels(frame, 1, 1, 1);
+  ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
+  ASSERT_NE(data, nullptr);
+  int names = -1, panels = -1;
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    const ImDrawList* list = data->CmdLists[i];
+    if (list == ImGui::GetBackgroundDrawList() && list->VtxBuffer.Size > 0) names = i;
+    if (list == ImGui::GetForegroundDrawList() && list->VtxBuffer.Size > 0) panels = i;
+  }
+  ASSERT_GE(names, 0) << "the name is drawn";
+  ASSERT_GE(panels, 0) << "the panel is drawn";
+  EXPECT_LT(names, panels) << "the name is drawn over the panel";
+}
 
 }  // namespace
 }  // namespace vantor::test

@@ -13,12 +13,15 @@
 #include "core/VantorManager.h"
 #include "platform/GameObject.h"
 #include "production/OrvUIItemRecipe.h"
-#include "ui/OrvUIRestAreaItems.h"
-#include "workers/VantorWorker.h"
-#include "world/CameraController.h"
+#include "production/VantorRecipes.h"
 #include "progression/VantorClass.h"
+#include "ui/OrvUIRestAreaItems.h"
+#include "ui/UIBuilding.h"
 #include "ui/UIGame.h"
 #include "ui/VantorLocalizationCallback.h"
+#include "ui/VantorSettings.h"
+#include "workers/VantorWorker.h"
+#include "world/CameraController.h"
 
 namespace vantor {
 namespace {
@@ -155,6 +158,40 @@ TEST_F(HudTest, HomelessRowsFollowTheirWorker) {
   row.FindChild("coordinatecenter.follow")->GetComponent<Button>()->Click();
   runner->Step();
   EXPECT_EQ(CameraController::current->targetFollowing.get(), &worker->gameObject());
+}
+
+// The recipe book is one panel among the others: opening it closes the settings, opening the
+// settings closes it, and the close-all closes it too; so two panels never lie over each other.
+TEST_F(HudTest, RecipeBookAndSettingsNeverOpenTogether) {
+  Scene& scene = runner->scene();
+  GameObject* book = VantorRecipes::current ? VantorRecipes::current->container.get() : nullptr;
+  GameObject* settings = VantorSettings::current ? VantorSettings::current->containerUI.get() : nullptr;
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(settings, nullptr);
+  auto press = [&](GameObject* button) {
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Button>()->Click();
+    runner->Step();
+  };
+  GameObject* openBook = scene.Find("HUD")->FindChild("recipes");
+  GameObject* openSettings = scene.Find("open settings");
+
+  press(openSettings);
+  ASSERT_TRUE(settings->activeSelf());
+  press(openBook);
+  EXPECT_TRUE(book->activeSelf());
+  EXPECT_FALSE(settings->activeSelf()) << "the settings stay open under the recipe book";
+  press(openSettings);
+  EXPECT_TRUE(settings->activeSelf());
+  EXPECT_FALSE(book->activeSelf()) << "the recipe book stays open under the settings";
+  press(openBook);
+  UIBuilding::current->HiddenAllUIContainers();
+  EXPECT_FALSE(book->activeSelf()) << "the close-all leaves the recipe book open";
+
+  // Its close button is a touch target of the size of every other panel's close, not a sliver.
+  const Rect close = book->FindChild("close")->GetComponent<Button>()->rect;
+  EXPECT_GE(close.width, 80);
+  EXPECT_GE(close.height, 40);
 }
 
 }  // namespace
