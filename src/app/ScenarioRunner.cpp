@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "buildings/VantorIJobDoor.h"
 #include "buildings/VantorJobBuilding.h"
 #include "buildings/VantorJobDoor.h"
+#include "construction/VantorPlacement.h"
 #include "construction/VantorPlacementRule.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorConsumables.h"
@@ -25,24 +27,10 @@
 namespace vantor {
 namespace {
 
-struct Price {
-  GameObject* templateObject = nullptr;
-  TypeConsumable paidIn = TypeConsumable::None;
-  int32_t amount = 0;
-};
-
-Price PriceOf(const ScenarioAction& a) {
-  Price p;
-  if (a.building) {
-    if (VantorBuildings* catalog = VantorBuildings::current.get())
-      for (const auto& r : catalog->buildings)
-        if (r.typeBuilding == *a.building) return {r.building.get(), r.typeConsumable, r.price};
-  } else if (a.extension) {
-    if (VantorExtensions* catalog = VantorExtensions::current.get())
-      for (const auto& r : catalog->extensions)
-        if (r.typeExtension == *a.extension) return {r.extension.get(), r.typeConsumable, r.price};
-  }
-  return p;
+std::optional<PlacementOffer> OfferFor(const ScenarioAction& a) {
+  if (a.building) return OfferOf(*a.building);
+  if (a.extension) return OfferOf(*a.extension);
+  return std::nullopt;
 }
 
 std::string KindName(const ScenarioAction& a) {
@@ -136,37 +124,23 @@ void ScenarioRunner::Carry(const ScenarioAction& action) {
 ActionOutcome ScenarioRunner::Place(const ScenarioAction& action) {
   ActionOutcome out;
   out.action = "place";
-  VantorManager* manager = VantorManager::current.get();
-  const Price price = PriceOf(action);
+  const std::optional<PlacementOffer> offer = OfferFor(action);
   const std::string kind = KindName(action);
-  if (!manager || !price.templateObject) {
+  if (!VantorManager::current.get() || !offer || !offer->templateObject) {
     out.detail = "refused: the colony's catalog has no " + kind + " to build";
     return out;
   }
-  const Vec3 spot{action.x, 0, action.z};
-  // Placing shows the buildable area; only then does it take part in the test.
-  GameObject* area = nullptr;
-  if (VantorBuildingCoordinateCenter* center = VantorBuildingCoordinateCenter::current.get())
-    area = center->areaConnected.get();
-  const bool areaWasShown = area && area->activeSelf();
-  if (area) area->SetActive(true);
-  const std::vector<Collider*> touched = TouchedAtSpot(*price.templateObject, spot, action.rotation);
-  if (area) area->SetActive(areaWasShown);
-  if (!IsSpotAllowed(touched)) {
-    out.detail = WhySpotIsRefused(touched, kind);
-    if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(1);
+  const PlaceAttempt attempt = TryPlace(runner_.scene(), *offer, {action.x, 0, action.z}, action.rotation);
+  if (attempt.outcome == PlaceAttempt::Outcome::SpotRefused) {
+    out.detail = WhySpotIsRefused(attempt.touched, kind);
     return out;
   }
-  if (const int32_t held = manager->GetDataResource(price.paidIn); held < price.amount) {
-    out.detail = "refused: " + WithArticle(kind) + " costs " + std::to_string(price.amount) + " " +
-                 std::string(NameOf(price.paidIn)) + " and the colony has " + std::to_string(held);
-    if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(1);
+  if (attempt.outcome != PlaceAttempt::Outcome::Placed) {
+    out.detail = "refused: " + WithArticle(kind) + " costs " + std::to_string(offer->price) + " " +
+                 std::string(NameOf(offer->paidIn)) + " and the colony has " + std::to_string(attempt.held);
     return out;
   }
-  if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(0);
-  manager->SubResource(price.paidIn, price.amount);
-  GameObject& made =
-      runner_.scene().Instantiate(*price.templateObject, spot, Quat::Yaw(action.rotation), manager->parentBuilding.get());
+  GameObject& made = *attempt.made;
   placed_[static_cast<size_t>(action.placement)] = Ref<GameObject>(&made);
   out.done = true;
   out.detail = "placed " + WithArticle(kind);

@@ -29,14 +29,6 @@ Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect, floa
   return label;
 }
 
-template <class T>
-Button& Press(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {
-  Button& button = AddWidget<Button>(scene, parent, term, rect);
-  button.termKey = term;
-  button.onClick.Bind(target, operation);
-  return button;
-}
-
 Image& Picture(Scene& scene, GameObject& parent, const char* name, Rect rect) {
   Image& image = AddWidget<Image>(scene, parent, name, rect);
   image.raycastTarget = false;
@@ -96,8 +88,8 @@ GameObject& OptionTemplate(Scene& scene) {
 GameObject& InJobTemplate(Scene& scene) {
   auto& item = RowTemplate(scene, "employed row", 104, &OrvUIItemBuildingInJob::textTargetResource);
   GameObject& row = item.gameObject();
-  Press(scene, row, "buildingjob.dismiss", {200, 6, 92, 40}, item, &OrvUIItemBuildingInJob::RemoveWorker);
-  Press(scene, row, "buildingjob.follow", {296, 6, 90, 40}, item, &OrvUIItemBuildingInJob::FollowWorker);
+  PressTo(scene, row, "buildingjob.dismiss", {200, 6, 92, 40}, item, &OrvUIItemBuildingInJob::RemoveWorker);
+  PressTo(scene, row, "buildingjob.follow", {296, 6, 90, 40}, item, &OrvUIItemBuildingInJob::FollowWorker);
   GameObject& options = List(scene, row, "options", {8, 52, 376, 48}, ListContainer::Axis::Horizontal, 8);
   item.transform_ParentTargetResource = Ref<GameObject>(&options);
   item.template_TargetResource = Ref<GameObject>(&OptionTemplate(scene));
@@ -113,8 +105,8 @@ GameObject& ReadyTemplate(Scene& scene) {
   Caption(scene, row, "energy caption", {122, 52, 58, 20}, "buildingjob.energy", 13);
   item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {180, 52, 52, 20}, 14));
   // Wide enough for the longest language's words ("Pekerjakan").
-  Press(scene, row, "buildingjob.employ", {200, 10, 106, 44}, item, &OrvUIItemBuildingJob::AddWorker);
-  Press(scene, row, "buildingjob.follow", {310, 10, 76, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
+  PressTo(scene, row, "buildingjob.employ", {200, 10, 106, 44}, item, &OrvUIItemBuildingJob::AddWorker);
+  PressTo(scene, row, "buildingjob.follow", {310, 10, 76, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
   return row;
 }
 
@@ -133,14 +125,14 @@ void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, V
 
   panel.icon_Building = Ref<Image>(&Picture(scene, container, "icon", {12, 10, 36, 36}));
   panel.text_BuildingName = Ref<Label>(&Value(scene, container, "name", {56, 14, 200, 28}, 20));
-  Press(scene, container, "buildingjob.close", {328, 8, 84, 40}, panel, &OrvUIBuildingJob::HideUI);
+  PressTo(scene, container, "buildingjob.close", {328, 8, 84, 40}, panel, &OrvUIBuildingJob::HideUI);
   Caption(scene, container, "employed caption", {12, 56, 200, 22}, "buildingjob.employed");
   panel.textInfoSpaceWorker = Ref<Label>(&Value(scene, container, "employed", {216, 56, 80, 22}));
 
-  Press(scene, container, "buildingjob.repair", {12, 86, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
-  Press(scene, container, "buildingjob.demolish", {144, 86, 124, 44}, panel,
+  PressTo(scene, container, "buildingjob.repair", {12, 86, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
+  PressTo(scene, container, "buildingjob.demolish", {144, 86, 124, 44}, panel,
         &OrvUIBuildingJob::ShowDialogBuildingDestroy);
-  Press(scene, container, "buildingjob.area", {276, 86, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
+  PressTo(scene, container, "buildingjob.area", {276, 86, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
   Image& area = Picture(scene, container, "area icon", {382, 96, 24, 24});
   area.sprite = content.markerNotChosen;
   panel.icon_ShowHideArea = Ref<Image>(&area);
@@ -172,12 +164,12 @@ void BuildRepairPanel(Scene& scene, GameObject& root, Vec2 screen) {
   Caption(scene, panel, "ore caption", {16, 80, 170, 24}, "resource.asdiumore.name");
   repair.textResourceAsdiumOre = Ref<Label>(&Value(scene, panel, "ore", {190, 80, 80, 24}));
   repair.textBenefitAsdiumOre = Ref<Label>(&Value(scene, panel, "ore benefit", {276, 80, 88, 24}));
-  Press(scene, panel, "repair.with-ore", {16, 108, 348, 44}, repair, &VantorBuildingRepair::RepairWithAsdiumOre);
+  PressTo(scene, panel, "repair.with-ore", {16, 108, 348, 44}, repair, &VantorBuildingRepair::RepairWithAsdiumOre);
   Caption(scene, panel, "solid caption", {16, 164, 170, 24}, "resource.solidasdium.name");
   repair.textResourceSolidAsdium = Ref<Label>(&Value(scene, panel, "solid", {190, 164, 80, 24}));
   repair.textBenefitSolidAsdium = Ref<Label>(&Value(scene, panel, "solid benefit", {276, 164, 88, 24}));
-  Press(scene, panel, "repair.with-solid", {16, 192, 348, 44}, repair, &VantorBuildingRepair::RepairWithSolidAsdium);
-  Press(scene, panel, "repair.close", {16, 248, 348, 44}, repair, &VantorBuildingRepair::HiddenUI);
+  PressTo(scene, panel, "repair.with-solid", {16, 192, 348, 44}, repair, &VantorBuildingRepair::RepairWithSolidAsdium);
+  PressTo(scene, panel, "repair.close", {16, 248, 348, 44}, repair, &VantorBuildingRepair::HiddenUI);
 }
 
 void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
@@ -186,8 +178,8 @@ void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
   GameObject& panel = Dialog(scene, holder, "demolish.title", {screen.x * 0.5f - 190, kBelowHud + 100, 380, 200});
   destroy.containerUI = Ref<GameObject>(&panel);
   Caption(scene, panel, "warning", {16, 44, 348, 72}, "demolish.warning", 16);
-  Press(scene, panel, "demolish.confirm", {16, 140, 170, 44}, destroy, &VantorBuildingDestroy::BuildingDestroy);
-  Press(scene, panel, "demolish.cancel", {194, 140, 170, 44}, destroy, &VantorBuildingDestroy::HiddenUI);
+  PressTo(scene, panel, "demolish.confirm", {16, 140, 170, 44}, destroy, &VantorBuildingDestroy::BuildingDestroy);
+  PressTo(scene, panel, "demolish.cancel", {194, 140, 170, 44}, destroy, &VantorBuildingDestroy::HiddenUI);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/ColonyMapLayout.h"
 #include "content/GroundLayers.h"
 #include "content/Hud.h"
+#include "content/MarketPanel.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/SettingsPanel.h"
@@ -169,6 +170,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
     ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
+    BuildMarket(scene, *out.interface, hud);  // the market and the placement it starts
     BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
 
     LayOutColonyMap(scene, content, out);

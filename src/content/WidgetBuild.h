@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 
 namespace vantor {
 
@@ -28,6 +29,15 @@ W& Attach(GameObject& object, Rect rect) {
 template <class W>
 W& AddWidget(Scene& scene, GameObject& parent, const std::string& name, Rect rect) {
   return Attach<W>(ChildOf(scene, parent, name), rect);
+}
+
+// A button captioned with a term that calls `operation` on `target` when clicked.
+template <class T>
+Button& PressTo(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {
+  Button& button = AddWidget<Button>(scene, parent, term, rect);
+  button.termKey = term;
+  button.onClick.Bind(target, operation);
+  return button;
 }
 
 }  // namespace vantor

@@ -1,0 +1,89 @@
+#include "content/MarketPanel.h"
+
+#include <algorithm>
+
+#include "content/WidgetBuild.h"
+#include "market/VantorMarket.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+#include "ui/UIBuilding.h"
+
+namespace vantor {
+namespace {
+
+// One offer: icon, name, price, and the buy button.
+GameObject& RowTemplate(Scene& scene) {
+  GameObject& row = scene.CreateTemplate("market row");
+  Panel& strip = row.AddComponent<Panel>();
+  strip.rect = {0, 0, 392, 60};
+  strip.background = {0.16f, 0.19f, 0.24f, 1};
+  auto& item = row.AddComponent<VantorMarketItem>();
+  Image& icon = AddWidget<Image>(scene, row, "icon", {8, 6, 48, 48});
+  icon.raycastTarget = false;
+  item.icon = Ref<Image>(&icon);
+  Label& name = AddWidget<Label>(scene, row, "name", {64, 6, 200, 24});
+  name.fontSize = 16;
+  item.textName = Ref<Label>(&name);
+  Label& price = AddWidget<Label>(scene, row, "price", {64, 32, 90, 22});
+  price.fontSize = 14;
+  price.color = {0.7f, 0.78f, 0.86f, 1};
+  item.textPrice = Ref<Label>(&price);
+  Label& currency = AddWidget<Label>(scene, row, "currency", {156, 32, 120, 22});
+  currency.fontSize = 14;
+  currency.color = price.color;
+  item.textCurrency = Ref<Label>(&currency);
+  PressTo(scene, row, "market.buy", {282, 8, 102, 44}, item, &VantorMarketItem::Buy);
+  return row;
+}
+
+}  // namespace
+
+GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud) {
+  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
+  GameObject& holder = scene.CreateObject("Market", &interfaceRoot);
+  auto& market = holder.AddComponent<VantorMarket>();
+
+  GameObject& panel = scene.CreateObject("panel", &holder);
+  Panel& frame = panel.AddComponent<Panel>();
+  // As tall as the screen leaves below the HUD, up to 520 dp.
+  const float height = std::min(520.0f, screen.y - kBelowHud - 8);
+  frame.rect = {screen.x * 0.5f - 210, kBelowHud, 420, height};
+  frame.titleKey = "market.title";
+  panel.SetActive(false);
+  market.containerUI = Ref<GameObject>(&panel);
+
+  GameObject& list = ChildOf(scene, panel, "offers");
+  Panel& view = list.AddComponent<Panel>();
+  view.rect = {14, 44, 392, height - 108};
+  view.background.a = 0;
+  auto& rows = list.AddComponent<ListContainer>();
+  rows.spacing = 6;
+  market.parentItems = Ref<GameObject>(&list);
+  market.itemTemplate = Ref<GameObject>(&RowTemplate(scene));
+  PressTo(scene, panel, "market.close", {14, height - 56, 392, 44}, market, &VantorMarket::HiddenUI);
+
+  // The placement controls, along the bottom of the screen.
+  GameObject& tools = scene.CreateObject("placement tools", &holder);
+  Panel& bar = tools.AddComponent<Panel>();
+  bar.rect = {screen.x * 0.5f - 186, screen.y - 72, 372, 64};
+  PressTo(scene, tools, "placement.rotate", {8, 8, 112, 48}, market, &VantorMarket::Rotate);
+  PressTo(scene, tools, "placement.confirm", {130, 8, 112, 48}, market, &VantorMarket::Confirm);
+  PressTo(scene, tools, "placement.cancel", {252, 8, 112, 48}, market, &VantorMarket::Cancel);
+  tools.SetActive(false);
+  market.tools = Ref<GameObject>(&tools);
+
+  // The ghost of a placement stands in the world, not among the widgets.
+  if (UIBuilding* panels = interfaceRoot.GetComponent<UIBuilding>()) {
+    if (!panels->containerPrototype) panels->containerPrototype = Ref<GameObject>(&scene.CreateObject("placement ghost"));
+    panels->containersUI.emplace_back(&panel);
+    panels->placementTools.emplace_back(&tools);
+  }
+
+  Button& open = AddWidget<Button>(scene, hud, "market", {-360, 4, 112, 48});
+  open.anchor = open.pivot = {1, 0};
+  open.termKey = "hud.market";
+  open.onClick.Bind(market, &VantorMarket::ShowUI);
+  return holder;
+}
+
+}  // namespace vantor

@@ -1,0 +1,12 @@
+#pragma once
+// The market panel, its row template, the placement controls, the ghost holder and the HUD's
+// market button.
+
+#include "platform/Scene.h"
+
+namespace vantor {
+
+// Builds the market under the interface root and its button on the HUD.
+GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud);
+
+}  // namespace vantor
