@@ -12,23 +12,16 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-#include <stb_image.h>
+#include "WindowTestTools.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using vantor::window_test::Json;
+using vantor::window_test::JsonFile;
+using vantor::window_test::PixelAt;
+using vantor::window_test::Shell;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
-
-Json JsonFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str(), nullptr, false);
-}
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 // The colony of the test, in a data folder of its own that the test removes.
 class JobPanelWindow : public ::testing::Test {
@@ -76,17 +69,6 @@ class JobPanelWindow : public ::testing::Test {
   std::vector<bool> jobless;  // per saved worker, in order
   int savedCorn = 0;
 };
-
-// The colour of a pixel of a screenshot, each channel 0..255.
-std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 3);
-  if (!data) return {-1, -1, -1};
-  const unsigned char* p = data + (static_cast<size_t>(y) * w + x) * 3;
-  std::array<int, 3> c{p[0], p[1], p[2]};
-  stbi_image_free(data);
-  return c;
-}
 
 // Where the panel's parts are on a 1280 × 720 window (dp = pixels there): the first row of the
 // jobless list, its employ button, and the second product option of the second employed row.

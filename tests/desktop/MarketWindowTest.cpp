@@ -1,0 +1,89 @@
+// The market in the real window (Xvfb, Mesa's software renderer), on a fresh colony: a scripted
+// player opens the market from the HUD, buys a rest area, tries to confirm it on the coordinate
+// center (refused, nothing paid), moves the ghost onto free ground inside the buildable area,
+// where it shows green, and confirms. Screenshots stay in the build folder (tests/desktop/shots):
+// the open market, the green ghost, and the colony with its new rest area.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "WindowTestTools.h"
+
+namespace {
+
+using vantor::window_test::Json;
+using vantor::window_test::JsonFile;
+using vantor::window_test::PixelAt;
+using vantor::window_test::Shell;
+
+const std::string kShots = VANTOR_SHOTS_DIR;
+
+// Where things are on a 1280 × 720 window (dp = pixels there) with the camera as the colony
+// starts: the HUD's market button, the first row's buy button, the confirm button, the
+// coordinate center, and free ground to its lower right.
+constexpr int kMarket[2] = {864, 28};
+constexpr int kBuyFirstRow[2] = {777, 138};
+constexpr int kConfirm[2] = {640, 680};
+constexpr int kOnTheCenter[2] = {640, 330};
+constexpr int kFreeGround[2] = {900, 420};
+
+TEST(MarketWindow, ARestAreaBoughtFromTheMarketStandsWhereItsGhostShowedGreen) {
+  const std::string saveDir = kShots + "/market-colony";
+  ASSERT_EQ(Shell("mkdir -p " + kShots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir), 0);
+  ASSERT_EQ(Shell("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing (scripts/packages-test.txt)";
+  const std::string opened = kShots + "/market-open.png", ghost = kShots + "/market-ghost.png",
+                    built = kShots + "/market-built.png";
+  const Json script = {
+      {"window", {1280, 720}},
+      {"seed", 1},
+      {"steps",
+       {{{"wait", {{"scene", "colony"}}}},
+        {{"wait", {{"frames", 10}}}},
+        {{"tap", {kMarket[0], kMarket[1]}}},
+        {{"wait", {{"frames", 5}}}},
+        {{"screenshot", opened}},
+        {{"tap", {kBuyFirstRow[0], kBuyFirstRow[1]}}},
+        {{"wait", {{"frames", 3}}}},
+        {{"move", {kOnTheCenter[0], kOnTheCenter[1]}}},
+        {{"wait", {{"frames", 3}}}},
+        {{"tap", {kConfirm[0], kConfirm[1]}}},  // refused: the ghost stays
+        {{"wait", {{"frames", 3}}}},
+        {{"move", {kFreeGround[0], kFreeGround[1]}}},
+        {{"wait", {{"frames", 3}}}},
+        {{"screenshot", ghost}},
+        {{"wait", {{"frames", 1}}}},
+        {{"tap", {kConfirm[0], kConfirm[1]}}},
+        {{"wait", {{"frames", 10}}}},
+        {{"screenshot", built}},
+        {{"wait", {{"frames", 1}}}}}}};
+  const std::string path = kShots + "/market.json", out = kShots + "/market.out.json", err = kShots + "/market.err.txt";
+  std::ofstream(path) << script.dump(2);
+  ASSERT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
+                  " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err),
+            0)
+      << "see " << err;
+  const Json summary = JsonFile(out);
+  Shell("rm -rf " + saveDir);
+  ASSERT_TRUE(summary.is_object());
+
+  // One rest area, paid once: the refused confirmation cost nothing.
+  int restAreas = 0;
+  for (const Json& b : summary["buildings"]) restAreas += b["kind"] == "RestArea";
+  EXPECT_EQ(restAreas, 1) << summary["buildings"];
+  EXPECT_EQ(summary["ledger"]["CloudCredit"].get<int>(), 120 - 25) << summary["ledger"];
+
+  // The market's dark face is drawn in the middle of the screen; the ghost is green on free ground.
+  const auto panel = PixelAt(opened, 640, 520);
+  ASSERT_GE(panel[0], 0) << opened << " is missing";
+  EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << opened << ": no market panel";
+  const auto tint = PixelAt(ghost, 880, 430);
+  ASSERT_GE(tint[0], 0) << ghost << " is missing";
+  EXPECT_GT(tint[1], tint[0] + 40) << ghost << ": the ghost is not green";
+}
+
+}  // namespace
