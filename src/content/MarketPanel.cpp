@@ -66,7 +66,12 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
   GameObject& tools = scene.CreateObject("placement tools", &holder);
   Panel& bar = tools.AddComponent<Panel>();
   bar.rect = {screen.x * 0.5f - 186, screen.y - 72, 372, 64};
-  PressTo(scene, tools, "placement.rotate", {8, 8, 112, 48}, market, &VantorMarket::Rotate);
+  // Rotate turns on the press and repeats while held, so it listens to press and release, not click.
+  Button& rotate = AddWidget<Button>(scene, tools, "placement.rotate", {8, 8, 112, 48});
+  rotate.termKey = "placement.rotate";
+  rotate.onPress.Bind(market, &VantorMarket::RotatePress);
+  rotate.onRelease.Bind(market, &VantorMarket::RotateRelease);
+  rotate.onPointerLeave.Bind(market, &VantorMarket::RotateRelease);
   PressTo(scene, tools, "placement.confirm", {130, 8, 112, 48}, market, &VantorMarket::Confirm);
   PressTo(scene, tools, "placement.cancel", {252, 8, 112, 48}, market, &VantorMarket::Cancel);
   tools.SetActive(false);

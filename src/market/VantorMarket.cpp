@@ -172,7 +172,17 @@ void VantorMarket::Tint() {
 // The ghost follows the ground point under the pointer, while the pointer is over the world.
 void VantorMarket::Update() {
   GameObject* ghost = ghost_.get();
-  if (!ghost || !placing_) return;
+  if (!ghost || !placing_) {
+    rotateHeld_ = false;
+    return;
+  }
+  if (rotateHeld_) {
+    rotateHeldFor_ += scene().time().deltaTime;
+    while (rotateHeldFor_ >= kRepeatDelay + kRepeatEvery * static_cast<float>(rotateRepeats_)) {
+      ++rotateRepeats_;
+      Rotate();
+    }
+  }
   Camera* camera = scene().mainCamera();
   const Vec2 pointer = scene().platform().input.pointerPosition;
   if (!camera || !camera->InViewport(pointer) || scene().ui().IsPointerOverUi(pointer)) return;
@@ -192,10 +202,21 @@ void VantorMarket::Rotate() {
     Cue(1);
     return;
   }
-  rotation_ = std::fmod(rotation_ + kRotateStep, 360.0f);
+  // Counted in whole steps, so the angle stays a multiple of the step however long it is held.
+  const auto steps = static_cast<int32_t>(std::lround(rotation_ / kRotateStep)) + 1;
+  rotation_ = kRotateStep * static_cast<float>(steps % static_cast<int32_t>(360 / kRotateStep));
   Cue(0);
   MoveGhostTo(ghost_->Position());
 }
+
+void VantorMarket::RotatePress() {
+  Rotate();
+  rotateHeld_ = ghost_ && placing_;
+  rotateHeldFor_ = 0;
+  rotateRepeats_ = 0;
+}
+
+void VantorMarket::RotateRelease() { rotateHeld_ = false; }
 
 void VantorMarket::Confirm() {
   GameObject* ghost = ghost_.get();

@@ -41,6 +41,10 @@ class VantorMarket : public ComponentOf<VantorMarket> {
  public:
   static inline Ref<VantorMarket> current;
   static constexpr float kRotateStep = 15;  // degrees a tap
+  // Holding rotate turns one more step after kRepeatDelay seconds, then one every kRepeatEvery,
+  // whatever the frame rate.
+  static constexpr float kRepeatDelay = 0.3f;
+  static constexpr float kRepeatEvery = 0.12f;
 
   Ref<GameObject> containerUI;   // the panel
   Ref<GameObject> parentItems;   // the list the rows go in
@@ -60,6 +64,9 @@ class VantorMarket : public ComponentOf<VantorMarket> {
   // Starts placing the offer listed at `index`: closes the panels, shows the area, ghost and tools.
   void Buy(int32_t index);
   void Rotate();
+  // The rotate button's press (one step at once) and its release or the pointer leaving it.
+  void RotatePress();
+  void RotateRelease();
   void Confirm();
   void Cancel();
 
@@ -83,6 +90,9 @@ class VantorMarket : public ComponentOf<VantorMarket> {
   std::vector<Ref<Visual>> tinted_;  // the ghost's solid parts, which take the tint
   float rotation_ = 0;
   bool spotAllowed_ = false;
+  bool rotateHeld_ = false;
+  float rotateHeldFor_ = 0;  // seconds
+  int32_t rotateRepeats_ = 0;
 };
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,8 @@ TEST_F(MarketTest, CancelRemovesTheGhostAndTheControls) {
   BuyFromTheMarket("building.waremine.name");
   Frames(1);
   ASSERT_NE(Market().ghost(), nullptr);
-  Market().Rotate();
-  Market().Rotate();
-  EXPECT_FLOAT_EQ(Market().rotation(), 30);
+  for (int i = 0; i < 25; ++i) Market().Rotate();
+  EXPECT_FLOAT_EQ(Market().rotation(), 15);  // once round and one step on
   Market().Cancel();
   Frames(1);
   EXPECT_EQ(Market().ghost(), nullptr);
@@ -166,6 +166,34 @@ TEST_F(MarketTest, CancelRemovesTheGhostAndTheControls) {
   const int refused = Played("cue.refused");
   Market().Confirm();
   EXPECT_EQ(Played("cue.refused"), refused + 1);
+}
+
+struct HoldCase {
+  int framesPerSecond;
+  float heldSeconds;  // 0: pressed and released in one frame
+  float degrees;      // where the ghost has turned to
+};
+
+// A tap turns one step; holding adds one step at 0.3 s and one every 0.12 s after, at any frame rate.
+TEST_F(MarketTest, RotateTurnsByPressLengthTheSameAtEveryFrameRate) {
+  const HoldCase cases[] = {
+      {30, 0, 15}, {120, 0, 15}, {30, 0.2f, 15}, {120, 0.2f, 15}, {30, 1.2f, 135}, {120, 1.2f, 135},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.framesPerSecond) + " fps, held " + std::to_string(c.heldSeconds) + " s");
+    BuyFromTheMarket("building.waremine.name");
+    Frames(1);
+    Button* rotate = ButtonNamed(*Market().tools, "placement.rotate");
+    ASSERT_NE(rotate, nullptr);
+    rotate->Press();
+    const int frames = static_cast<int>(std::lround(c.heldSeconds * static_cast<float>(c.framesPerSecond)));
+    for (int i = 0; i < frames; ++i) scene.Frame(1.0f / static_cast<float>(c.framesPerSecond));
+    rotate->Release();
+    Frames(3);  // released: no more turning
+    EXPECT_FLOAT_EQ(Market().rotation(), c.degrees);
+    EXPECT_FLOAT_EQ(std::fmod(Market().rotation(), 15.0f), 0.0f);
+    Market().Cancel();
+  }
 }
 
 }  // namespace
