@@ -65,7 +65,7 @@ Item& RowTemplate(Scene& scene, const char* name, float height, Ref<Label> Item:
   GameObject& row = scene.CreateTemplate(name);
   Panel& strip = row.AddComponent<Panel>();
   strip.rect = {0, 0, 392, height};
-  strip.background = {0.16f, 0.19f, 0.24f, 1};
+  strip.background = kRowBackground;
   auto& item = row.AddComponent<Item>();
   item.textWorkerName = Ref<Label>(&Value(scene, row, "name", {10, 6, 186, 22}));
   item.*second = Ref<Label>(&Value(scene, row, "second line", {10, 30, 186, 20}, 14));

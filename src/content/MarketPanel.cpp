@@ -16,7 +16,7 @@ GameObject& RowTemplate(Scene& scene) {
   GameObject& row = scene.CreateTemplate("market row");
   Panel& strip = row.AddComponent<Panel>();
   strip.rect = {0, 0, 392, 60};
-  strip.background = {0.16f, 0.19f, 0.24f, 1};
+  strip.background = kRowBackground;
   auto& item = row.AddComponent<VantorMarketItem>();
   Image& icon = AddWidget<Image>(scene, row, "icon", {8, 6, 48, 48});
   icon.raycastTarget = false;

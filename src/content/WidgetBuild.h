@@ -13,6 +13,8 @@ namespace vantor {
 
 // The HUD strip covers the top 56 dp of the screen; panels start below it.
 inline constexpr float kBelowHud = 64;
+// The face of one row of a panel's list (a market offer, a worker, a resident).
+inline constexpr Color kRowBackground{0.16f, 0.19f, 0.24f, 1};
 
 inline GameObject& ChildOf(Scene& scene, GameObject& parent, const std::string& name) {
   return parent.IsTemplate() ? scene.CreateTemplate(name, &parent) : scene.CreateObject(name, &parent);

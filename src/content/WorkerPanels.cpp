@@ -70,7 +70,7 @@ GameObject& RestAreaRow(Scene& scene) {
   GameObject& row = scene.CreateTemplate("resident row");
   Panel& strip = row.AddComponent<Panel>();
   strip.rect = {0, 0, 404, 82};
-  strip.background = {0.16f, 0.19f, 0.24f, 1};
+  strip.background = kRowBackground;
   auto& item = row.AddComponent<OrvUIItemRestArea>();
   item.texts.textWorkerName = Value(scene, row, "name", {10, 6, 216, 22});
   item.texts.textLieIdle = Value(scene, row, "job", {10, 30, 216, 20}, 14);
