@@ -29,24 +29,6 @@ Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect, floa
   return label;
 }
 
-Image& Picture(Scene& scene, GameObject& parent, const char* name, Rect rect) {
-  Image& image = AddWidget<Image>(scene, parent, name, rect);
-  image.raycastTarget = false;
-  return image;
-}
-
-// A scrolling list whose rows the panel makes and destroys.
-GameObject& List(Scene& scene, GameObject& parent, const char* name, Rect rect, ListContainer::Axis axis, float spacing) {
-  GameObject& o = ChildOf(scene, parent, name);
-  Panel& view = o.AddComponent<Panel>();
-  view.rect = rect;
-  view.background.a = 0;
-  auto& list = o.AddComponent<ListContainer>();
-  list.axis = axis;
-  list.spacing = spacing;
-  return o;
-}
-
 GameObject& Dialog(Scene& scene, GameObject& holder, const char* title, Rect rect) {
   GameObject& o = scene.CreateObject("panel", &holder);
   Panel& panel = o.AddComponent<Panel>();

@@ -1,6 +1,7 @@
 #include "content/ColonyScene.h"
 
 #include "content/BuildingPanels.h"
+#include "content/ClassPanel.h"
 #include "content/ColonyMapLayout.h"
 #include "content/GroundLayers.h"
 #include "content/Hud.h"
@@ -130,7 +131,8 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     state.bonusMaxStorage = content.bonusMaxStorage;
     manager.AddComponent<OrvBuildingController>();
     manager.AddComponent<VantorClass>().ladder = content.grades;
-    manager.AddComponent<VantorClassTask>();  // its task list is filled before the restore reads it
+    // Its task list is filled before the restore reads it.
+    content.classTasks.FillRegistry(manager.AddComponent<VantorClassTask>());
     out.manager = &manager;
 
     out.buildingTemplates = BuildBuildingTemplates(scene, content, nullptr);
@@ -167,7 +169,8 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     state.workerTemplate = Ref<GameObject>(out.workerTemplate);
     const Vec2 center = content.map.centerPosition;
     out.recipes = &BuildRecipeBook(scene, content.recipes, *out.interface, {center.x, 0, center.y});
-    GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>());
+    VantorClassHub& classHub = BuildClassPanel(scene, *out.interface);  // grade, unlocks and class tasks
+    GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>(), &classHub);
     ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
     BuildMarket(scene, *out.interface, hud);  // the market and the placement it starts

@@ -165,6 +165,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   out.worker = LoadWorkerTemplateData(*platform.files, dataDir);
   out.workerNames = LoadNameLists(*platform.files, dataDir);
   out.grades = LoadGradeLadder(*platform.files, dataDir);
+  out.classTasks = LoadClassTaskList(*platform.files, dataDir, platform.localization);
   out.map = LoadColonyMap(*platform.files, dataDir);
   out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
   out.buildingTemplates = LoadBuildingTemplateData(*platform.files, dataDir);

@@ -10,6 +10,7 @@
 #include "content/ExtensionTemplateData.h"
 #include "content/BuildingTemplates.h"
 #include "content/CameraRigData.h"
+#include "content/ClassTaskList.h"
 #include "content/ColonyMap.h"
 #include "content/GradeLadder.h"
 #include "content/NameList.h"
@@ -31,6 +32,7 @@ struct GameContent {
   std::vector<VantorRecipeData> recipes;  // the recipe book, in book order
   WorkerTemplateData worker;              // the worker template's numbers
   std::vector<VantorClassData> grades;    // the class grade ladder, lowest first
+  ClassTaskList classTasks;               // the class tasks, as authored
   std::vector<NameList> workerNames;      // the lists new workers draw their names from
   ExtensionTemplateData extensionNumbers;  // the production sites' template numbers
   int32_t bonusMaxStorage = 0;

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "production/VantorRecipes.h"
+#include "progression/VantorClassHub.h"
 #include "ui/UIGame.h"
 #include "ui/VantorLocalizationCallback.h"
 
@@ -27,7 +28,7 @@ Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, co
 
 }  // namespace
 
-GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* recipes) {
+GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* recipes, VantorClassHub* classHub) {
   const float width = scene.ui().ScreenSize(scene.platform().screen).x;
   GameObject& hud = scene.CreateObject("HUD", &interfaceRoot);
   Panel& strip = hud.AddComponent<Panel>();
@@ -62,6 +63,12 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
     book.anchor = book.pivot = {1, 0};
     book.termKey = "hud.recipes";
     book.onClick.Bind(*recipes, &VantorRecipes::ShowUI);
+  }
+  if (classHub) {  // left of the market's button
+    Button& tasks = AddWidget<Button>(scene, hud, "class tasks", {-478, 4, 112, 48});
+    tasks.anchor = tasks.pivot = {1, 0};
+    tasks.termKey = "hud.class-tasks";
+    tasks.onClick.Bind(*classHub, &VantorClassHub::ShowUI);
   }
   return hud;
 }

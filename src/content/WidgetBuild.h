@@ -33,6 +33,26 @@ W& AddWidget(Scene& scene, GameObject& parent, const std::string& name, Rect rec
   return Attach<W>(ChildOf(scene, parent, name), rect);
 }
 
+// A picture that lets taps through to what lies under it (a row's button, say).
+inline Image& Picture(Scene& scene, GameObject& parent, const std::string& name, Rect rect) {
+  Image& image = AddWidget<Image>(scene, parent, name, rect);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A scrolling list whose rows a panel makes and destroys; `rect` is its viewport.
+inline GameObject& List(Scene& scene, GameObject& parent, const std::string& name, Rect rect, ListContainer::Axis axis,
+                        float spacing) {
+  GameObject& o = ChildOf(scene, parent, name);
+  Panel& view = o.AddComponent<Panel>();
+  view.rect = rect;
+  view.background.a = 0;
+  auto& list = o.AddComponent<ListContainer>();
+  list.axis = axis;
+  list.spacing = spacing;
+  return o;
+}
+
 // A button captioned with a term that calls `operation` on `target` when clicked.
 template <class T>
 Button& PressTo(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {

@@ -475,12 +475,17 @@ void VantorManager::LoadGameData() {
   dailyReward = load.game_dailyReward;
   if (VantorClassTask* registry = VantorClassTask::current.get()) {
     registry->FillTaskList();  // the numbers the save holds are given out there
-    for (int32_t id : load.game_tasksFinished)
-      for (VantorITask* task : registry->allTask)
-        if (task->GetTaskID() == id) {
-          task->SetFinished(true);
-          tasksFinished.push_back(id);
-        }
+    // A number the task list no longer has (content changed) or that came twice is left out.
+    for (int32_t id : load.game_tasksFinished) {
+      VantorITask* task = registry->FindTask(id);
+      if (!task || task->CheckIfFinished()) {
+        Log("finished class task " + std::to_string(id) + (task ? " is listed twice" : " is not in the task list") +
+            "; left out");
+        continue;
+      }
+      task->SetFinished(true);
+      tasksFinished.push_back(id);
+    }
   }
 
   for (const auto& [member, kind] : kResources) SetDataResource(kind, load.*member);

@@ -15,9 +15,14 @@ class DataTask : public VantorITask {
   int32_t targetValue = 0;   // amount to reach
   std::string description;   // term key of the task's description
   int32_t targetClassPoint = 0;  // class points needed before the task is offered
-  int32_t id = 0;  // numbered by the registry on its first frame
+  // The task's number from the task list; 0 until the registry numbers it (a task made without one
+  // takes its place in the offering order).
+  int32_t id = 0;
   bool isFinished = false;
 
+  std::string GetDescription() const override { return description; }
+  int32_t GetTargetValue() const override { return targetValue; }
+  int32_t GetNeedPoint() const override { return targetClassPoint; }
   int32_t GetTaskID() const override { return id; }
   void SetTaskID(int32_t taskID) override { id = taskID; }
   bool CheckIfFinished() const override { return isFinished; }

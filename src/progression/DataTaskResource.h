@@ -1,5 +1,5 @@
 #pragma once
-// A class task: hold an amount of one resource.
+// A class task: hold an amount of one resource; completing it hands that amount over.
 
 #include "core/VantorConstant.h"
 #include "progression/DataTask.h"
@@ -10,6 +10,10 @@ class DataTaskResource : public DataTask {
  public:
   TypeConsumable targetResource = TypeConsumable::None;
 
+  std::string GetName() const override;
+  const Sprite* GetIcon() const override;
+  int32_t GetTotalHave() const override;
+  void SendResources() override;
   TypeTask GetTypeTask() const override { return TypeTask::TaskResource; }
 };
 

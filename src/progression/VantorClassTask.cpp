@@ -27,7 +27,14 @@ void VantorClassTask::FillTaskList() {
     AddGroup(allTaskExtension, group, allTask);
     AddGroup(allTaskResource, group, allTask);
   }
-  for (size_t i = 0; i < allTask.size(); ++i) allTask[i]->SetTaskID(static_cast<int32_t>(i + 1));
+  for (size_t i = 0; i < allTask.size(); ++i)
+    if (allTask[i]->GetTaskID() == 0) allTask[i]->SetTaskID(static_cast<int32_t>(i + 1));
+}
+
+VantorITask* VantorClassTask::FindTask(int32_t id) const {
+  for (VantorITask* task : allTask)
+    if (task->GetTaskID() == id) return task;
+  return nullptr;
 }
 
 }  // namespace vantor

@@ -1,11 +1,14 @@
 #pragma once
 // The class-task registry. A scene singleton.
 //
-// The authored tasks (scene data) are put into offering order and numbered 1, 2, 3 ... on the
-// registry's first frame: for each group from 1 to maxGroup, its building tasks, then its
+// The authored tasks (scene data, from data/progression/tasks.json) are put into offering order on
+// the registry's first frame: for each group from 1 to maxGroup, its building tasks, then its
 // extension tasks, then its resource tasks, each in authored order. Tasks of other groups are never
-// offered nor numbered. The save stores these numbers, so the restore, which runs on the manager's
-// first frame, asks for the list first (FillTaskList) whichever of the two first frames comes first.
+// offered. Each task keeps the number the task list gives it, so a content change never makes a
+// save's finished list name other tasks; a task made without a number (0) takes its place in the
+// offering order, from 1, which is also what the shipped list's numbers are (saves that hold
+// places read right). The restore, which runs on the manager's first frame, asks for the list
+// first (FillTaskList) whichever of the two first frames comes first.
 
 #include <cstdint>
 #include <vector>
@@ -37,9 +40,11 @@ class VantorClassTask : public ComponentOf<VantorClassTask> {
 
   void Awake() override { current = this; }
   void Start() override { FillTaskList(); }
-  // Orders and numbers the tasks; once only, the first call does it.
+  // Orders the tasks and numbers those without a number; once only, the first call does it.
   void FillTaskList();
   bool IsFilled() const { return filled_; }
+  // The first offered task with that number; null when none has it.
+  VantorITask* FindTask(int32_t id) const;
 
  private:
   bool filled_ = false;
