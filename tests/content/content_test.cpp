@@ -244,6 +244,40 @@ TEST_F(BrokenData, DeepNestingIsRefusedAtItsPlaceInAShortMessage) {
   }
 }
 
+// A task list a designer broke: each fault named at its place, nothing loaded.
+TEST_F(BrokenData, ClassTaskFaultsAreNamedAtTheirPlace) {
+  const std::string tasks = "progression/tasks.json";
+  const std::string first = R"({"id": 1, "group": 1, "building": "RestArea", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})";
+  const auto with = [&](const std::string& replacement) { return Replace(Shipped(tasks), first, replacement); };
+  struct Case {
+    std::string text, expected;
+  };
+  const Case cases[] = {
+      {with(R"({"id": 2, "group": 1, "building": "RestArea", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "progression/tasks.json: at /tasks/1/id: expected a task id not used before (2 is the id at /tasks/0/id)"},
+      {with(R"({"group": 1, "building": "RestArea", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0: expected a member \"id\""},
+      {with(R"({"id": 0, "group": 1, "building": "RestArea", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0/id: expected a whole number from 1 to 1000000000"},
+      {with(R"({"id": 1, "group": 16, "building": "RestArea", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0/group: expected a whole number from 1 to 15"},
+      {with(R"({"id": 1, "group": 1, "building": "RestArea", "resource": "Corn", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0: expected exactly one target: \"building\", \"extension\" or \"resource\""},
+      {with(R"({"id": 1, "group": 1, "building": "Corn", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0/building: expected the name of a building kind (not None), found a string \"Corn\""},
+      {with(R"({"id": 1, "group": 1, "building": "RestArea", "targetValue": 0, "targetClassPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0/targetValue: expected a whole number from 1 to 1000000000"},
+      {with(R"({"id": 1, "group": 1, "building": "RestArea", "targetValue": 1, "targetClassPoint": 0, "description": "class.task.nothing"})"),
+       "at /tasks/0/description: expected a term key of translations.csv"},
+      {with(R"({"id": 1, "group": 1, "building": "RestArea", "targetValue": 1, "targetClasPoint": 0, "description": "class.task.restarea"})"),
+       "at /tasks/0/targetClasPoint: unexpected member \"targetClasPoint\""},
+  };
+  for (const auto& c : cases) {
+    std::string error = ErrorWith(tasks, c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+  }
+}
+
 // Long strings and keys are quoted as a short excerpt.
 TEST_F(BrokenData, MessagesQuoteAShortExcerptOfWhatTheyFound) {
   const std::string huge(1 << 20, 'x');
