@@ -56,13 +56,7 @@ void BuildAudio(Scene& scene, const GameContent& content, ColonyScene& out) {
 }
 
 void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
-  const Screen& screen = scene.platform().screen;
   GameObject& ui = scene.CreateObject("Interface");
-  GameObject& container = scene.CreateObject("Toasts", &ui);
-  auto& stack = container.AddComponent<Panel>();
-  stack.rect = {static_cast<float>(screen.width) * 0.5f - 200, 60, 400, 0};
-  stack.background.a = 0;
-  stack.raycastTarget = false;
 
   // One toast: a panel with its message, closed with the click cue when tapped.
   GameObject& toast = scene.CreateTemplate("toast");
@@ -81,8 +75,19 @@ void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
   ui.AddComponent<UIBuilding>();  // closes the building panels, which list themselves in it
   auto& service = ui.AddComponent<LumoToast>();
   service.templateItemToast = Ref<GameObject>(&toast);
-  service.parentToast = Ref<GameObject>(&container);
   out.interface = &ui;
+}
+
+// The container the toasts stack in, made after every panel: the interface is drawn in the order
+// its widgets were made, and a toast is to show over the panel whose action it reports.
+void StackToastsOverThePanels(Scene& scene, ColonyScene& out) {
+  const Screen& screen = scene.platform().screen;
+  GameObject& container = scene.CreateObject("Toasts", out.interface);
+  auto& stack = container.AddComponent<Panel>();
+  stack.rect = {static_cast<float>(screen.width) * 0.5f - 200, 60, 400, 0};
+  stack.background.a = 0;
+  stack.raycastTarget = false;
+  if (LumoToast* service = out.interface->GetComponent<LumoToast>()) service->parentToast = Ref<GameObject>(&container);
 }
 
 // The camera rig with its screen camera, its 16:9 frame and the touch marker it may drift after.
@@ -175,6 +180,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
     BuildMarket(scene, *out.interface, hud);  // the market and the placement it starts
     BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
+    StackToastsOverThePanels(scene, out);
 
     LayOutColonyMap(scene, content, out);
   });

@@ -375,11 +375,15 @@ TEST_F(Restore, FinishedTasksComeBackInTheirSavedOrderAfterTheTaskListIsFilled) 
   save.game_tasksFinished = {7, 3, 99};  // 99 names no task
   save.game_classPoint = 2;
   Write(save);
-  // Eight tasks in two groups, authored out of group order; the registry's first frame comes after
-  // the manager's in the scene, yet the restore sees the tasks numbered.
+  // Eight tasks in two groups, authored out of group order and without numbers of their own (they
+  // take their places in the offering order); the registry's first frame comes after the manager's
+  // in the scene, yet the restore sees the tasks numbered.
   Open([](ColonyScene&) {
     VantorClassTask& registry = *VantorClassTask::current;
     registry.maxGroup = 2;
+    registry.allTaskBuilding.clear();
+    registry.allTaskExtension.clear();
+    registry.allTaskResource.clear();
     for (int32_t group : {2, 1, 2, 1}) registry.allTaskBuilding.emplace_back().categoryTask = group;
     for (int32_t group : {1, 2, 3}) registry.allTaskResource.emplace_back().categoryTask = group;
     registry.allTaskExtension.emplace_back().categoryTask = 1;
@@ -394,6 +398,7 @@ TEST_F(Restore, FinishedTasksComeBackInTheirSavedOrderAfterTheTaskListIsFilled) 
   EXPECT_EQ(registry.allTask[2], &registry.allTaskExtension[0]);
   EXPECT_EQ(registry.allTask[6], &registry.allTaskResource[1]);
   EXPECT_EQ(Manager().classPointExperiences, 2);
+  EXPECT_TRUE(Logged("finished class task 99 is not in the task list"));
 }
 
 TEST_F(Restore, EveryAmountComesBackAsSavedOverCapacityAndBelowZeroToo) {
