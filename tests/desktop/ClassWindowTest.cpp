@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <string>
 
 #include "WindowTestTools.h"
@@ -15,8 +14,8 @@
 namespace {
 
 using vantor::window_test::Json;
-using vantor::window_test::JsonFile;
 using vantor::window_test::PixelAt;
+using vantor::window_test::PlayScript;
 using vantor::window_test::Shell;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
@@ -38,8 +37,6 @@ int Brightness(const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; }
 
 TEST(ClassWindow, TheFirstTaskIsCompletedFromThePanelTheHudOpens) {
   const std::string saveDir = kShots + "/class-colony";
-  ASSERT_EQ(Shell("mkdir -p " + kShots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir), 0);
-  ASSERT_EQ(Shell("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing (scripts/packages-test.txt)";
   const std::string opened = kShots + "/class-open.png", done = kShots + "/class-done.png",
                     closed = kShots + "/class-closed.png";
   const auto tap = [](const int (&at)[2]) { return Json{{"tap", {at[0], at[1]}}}; };
@@ -55,16 +52,10 @@ TEST(ClassWindow, TheFirstTaskIsCompletedFromThePanelTheHudOpens) {
         {{"move", {kFreeGround[0], kFreeGround[1]}}}, wait(3), tap(kConfirm), wait(10),
         tap(kTasks), wait(5), tap(kCompleteFirstRow), wait(5), {{"screenshot", done}},
         tap(kClose), wait(5), {{"screenshot", closed}}, wait(1)}}};
-  const std::string path = kShots + "/class.json", out = kShots + "/class.out.json", err = kShots + "/class.err.txt";
-  std::ofstream(path) << script.dump(2);
-  ASSERT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
-                  " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err),
-            0)
-      << "see " << err;
-  const Json summary = JsonFile(out);
+  const Json summary = PlayScript(kShots, "class", script, saveDir);
   const bool saved = Shell("test -s " + saveDir + "/data.vantor") == 0;
   Shell("rm -rf " + saveDir);
-  ASSERT_TRUE(summary.is_object());
+  ASSERT_TRUE(summary.is_object()) << "the game failed or xvfb-run is missing: see " << kShots << "/class.err.txt";
 
   // The rest area's price paid, the task's credit received once; the completion saved the colony.
   int restAreas = 0;

@@ -34,4 +34,22 @@ inline std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
   return c;
 }
 
+// Plays `script` in the real game under a virtual screen of `width` × `height` with `saveDir` as its
+// data folder (made empty first), writing the script, the summary and the error output as
+// `shots`/`name`.json, .out.json and .err.txt. The summary, or a JSON null when the game failed
+// (its error output says why).
+inline Json PlayScript(const std::string& shots, const std::string& name, const Json& script, const std::string& saveDir,
+                       int width = 1280, int height = 720) {
+  if (Shell("mkdir -p " + shots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir) != 0) return nullptr;
+  if (Shell("command -v xvfb-run > /dev/null") != 0) return nullptr;
+  const std::string path = shots + "/" + name + ".json", out = shots + "/" + name + ".out.json",
+                    err = shots + "/" + name + ".err.txt";
+  std::ofstream(path) << script.dump(2);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  if (Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 " + screen + "\" " VANTOR_EXE
+            " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err) != 0)
+    return nullptr;
+  return JsonFile(out);
+}
+
 }  // namespace vantor::window_test
