@@ -261,25 +261,29 @@ void VantorGlobalStorage::RefreshCounters() {
 void VantorGlobalStorage::RefreshGraphs() {
   const VantorStorageHistory* history = VantorStorageHistory::current.get();
   if (!history || (!graphsStale_ && history->revision() == graphedRevision_)) return;
-  graphsStale_ = false;
   graphedRevision_ = history->revision();
-  if (Label* l = textGraphName.get()) {
-    if (const VantorDataConsumable* r = Record(graphed_))
-      l->SetTerm(r->name);
-    else
-      l->SetTerm("storage.graph.none");
+  if (graphsStale_) {
+    graphsStale_ = false;
+    if (Label* l = textGraphName.get()) {
+      if (const VantorDataConsumable* r = Record(graphed_))
+        l->SetTerm(r->name);
+      else
+        l->SetTerm("storage.graph.none");
+    }
+    if (Label* l = textGraphSpan.get()) {
+      // In hours to a tenth (240 points a minute apart read "4", 90 read "1.5"), or in whole
+      // minutes for less than an hour.
+      const int64_t seconds = int64_t{history->samplesKept} * history->sampleSeconds;
+      const int64_t tenths = (seconds + 180) / 360;
+      std::string span = std::to_string(tenths / 10);
+      if (tenths % 10 != 0) span += "." + std::to_string(tenths % 10);
+      if (seconds < 3600) span = std::to_string(std::max<int64_t>(seconds / 60, 1));
+      l->SetTerm(seconds < 3600 ? "storage.graph.span.minutes" : "storage.graph.span",
+                 {span, std::to_string(history->sampleSeconds), std::string()});
+    }
   }
-  if (Label* l = textGraphSpan.get()) {
-    // In hours to a tenth (240 points a minute apart read "4", 90 read "1.5"), or in whole minutes
-    // for less than an hour.
-    const int64_t seconds = int64_t{history->samplesKept} * history->sampleSeconds;
-    const int64_t tenths = (seconds + 180) / 360;
-    std::string span = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) span += "." + std::to_string(tenths % 10);
-    if (seconds < 3600) span = std::to_string(std::max<int64_t>(seconds / 60, 1));
-    l->SetTerm(seconds < 3600 ? "storage.graph.span.minutes" : "storage.graph.span",
-               {span, std::to_string(history->sampleSeconds), std::to_string(history->count())});
-  }
+  // The number of points so far, written into the caption's own text: a new sample allocates nothing.
+  if (Label* l = textGraphSpan.get(); l && l->args.size() == 3) l->args[2] = std::to_string(history->count());
   // Rewritten in place: the series keep the capacity Start gave them.
   const size_t n = history->count();
   // The time axis spans at least a game hour, and grows with the history to all it keeps, so that
