@@ -17,6 +17,7 @@ namespace {
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
 using vantor::window_test::PixelAt;
+using vantor::window_test::PlayInVirtualScreen;
 using vantor::window_test::Shell;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
@@ -62,9 +63,7 @@ TEST(StorageWindow, TheViewOpensFromTheHudAndItsTradesReachTheLedger) {
   const std::string path = kShots + "/storage.json", out = kShots + "/storage.out.json",
                     err = kShots + "/storage.err.txt";
   std::ofstream(path) << script.dump(2);
-  ASSERT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
-                  " --data " + data + " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err),
-            0)
+  ASSERT_EQ(PlayInVirtualScreen(VANTOR_EXE " --data " + data + " --save-dir " + saveDir + " --script " + path, out, err), 0)
       << "see " << err;
   const Json summary = JsonFile(out);
   const bool historyKept = Shell("test -s " + saveDir + "/storage-history.bin") == 0;

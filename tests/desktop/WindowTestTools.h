@@ -23,6 +23,13 @@ inline Json JsonFile(const std::string& path) {
 
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+// Runs `game` (the game's path and its options) in a 1280 × 720 virtual screen with Mesa's
+// software renderer and no sound device, its standard output into `out` and its errors into `err`.
+inline int PlayInVirtualScreen(const std::string& game, const std::string& out, const std::string& err) {
+  return Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " + game + " > " +
+               out + " 2> " + err);
+}
+
 // The colour of a pixel of a screenshot, each channel 0..255; -1s when the file is missing.
 inline std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
   int w = 0, h = 0, channels = 0;
