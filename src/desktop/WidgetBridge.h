@@ -18,7 +18,6 @@
 
 struct ImFont;
 struct ImDrawList;
-struct ImVec2;
 
 namespace vantor {
 
@@ -29,7 +28,6 @@ class Slider;
 class ListContainer;
 class Localization;
 class GameObject;
-class Plot;
 
 class WidgetBridge {
  public:
@@ -37,7 +35,6 @@ class WidgetBridge {
   static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   explicit WidgetBridge(const std::string& fontPath = kDefaultFont);
-  ~WidgetBridge();  // where ImGui's types are complete
   WidgetBridge(const WidgetBridge&) = delete;
   WidgetBridge& operator=(const WidgetBridge&) = delete;
 
@@ -73,8 +70,6 @@ class WidgetBridge {
   void DrawEntry(const Entry& entry, ImDrawList& draw, const Localization& localization);
   void DrawText(ImDrawList& draw, const std::string& text, float sizeDp, Rect box, float alignX, Color color,
                 bool wrap);
-  // A plot's box, its middle line and its series as lines, in the pixel rect `r`.
-  void DrawPlot(const Plot& plot, ImDrawList& draw, Rect r);
   ImFont* FontFor(float pixels) const;
   bool OverImGuiWindow(Vec2 pointPixels) const;
   Rect Px(Rect dp) const;
@@ -85,7 +80,6 @@ class WidgetBridge {
   std::string fontProblem_;
   std::vector<Entry> entries_;       // this frame's walk, in drawing order
   std::vector<Rect> hitRects_;       // px, the pointer-catching rects as last drawn
-  std::vector<ImVec2> points_;       // px, one plot line at a time (kept, so drawing allocates once)
   Ref<Button> held_;
   Ref<Button> hovered_;
   Ref<Slider> dragged_;
