@@ -75,7 +75,7 @@ void VantorItemGlobalStorage::WasteResource() {
   const VantorGlobalStorage* view = VantorGlobalStorage::current.get();
   if (!data || !manager || !view) return;
   const TypeConsumable kind = data->typeConsumable;
-  if (manager->GetDataResource(kind) <= 0 || manager->GetDataResource(kind) < view->trades.discardTake) {
+  if (manager->GetDataResource(kind) < std::max(view->trades.discardTake, 1)) {  // none left to discard
     Cue(1);
     return;
   }
