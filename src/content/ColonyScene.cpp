@@ -9,6 +9,7 @@
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/SettingsPanel.h"
+#include "content/StoragePanel.h"
 #include "content/WorkerPanels.h"
 #include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
@@ -179,6 +180,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
     BuildMarket(scene, *out.interface, hud);  // the market and the placement it starts
+    BuildStorageView(scene, content.storage, *out.interface, hud);  // the storage view and its history
     BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
     StackToastsOverThePanels(scene, out);
 

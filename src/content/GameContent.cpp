@@ -169,6 +169,7 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
   out.map = LoadColonyMap(*platform.files, dataDir);
   out.extensionNumbers = LoadExtensionTemplateData(*platform.files, dataDir);
   out.buildingTemplates = LoadBuildingTemplateData(*platform.files, dataDir);
+  out.storage = LoadStorageViewData(*platform.files, dataDir);
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "content/GradeLadder.h"
 #include "content/NameList.h"
 #include "content/SettingsPanel.h"
+#include "content/StoragePanel.h"
 #include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
@@ -50,6 +51,7 @@ struct GameContent {
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
   ColonyMap map;                           // map.json
   SettingsData settings;                   // settings.json and links.json
+  StorageViewData storage;                 // storage.json
 };
 
 // Throws ContentError.

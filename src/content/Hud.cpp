@@ -50,26 +50,13 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
   Caption(scene, hud, "time caption", {320, 4, 90, 18}, "hud.time");
   game.textGameTime = &Value(scene, hud, "time", {320, 24, 90, 26});
   counters.textTime = game.textGameTime;
-  counters.textStorageInfo.push_back(&Value(scene, hud, "storage", {420, 6, 260, 22}));
-  counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 260, 22}));
+  counters.textStorageInfo.push_back(&Value(scene, hud, "storage", {420, 6, 180, 22}));
+  counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 180, 22}));
 
-  // The buttons keep to the screen's right edge at every window size and interface scale.
-  Button& center = AddWidget<Button>(scene, hud, "to center", {-124, 4, 112, 48});
-  center.anchor = center.pivot = {1, 0};
-  center.termKey = "hud.to-center";
-  center.onClick.Bind(game, &UIGame::ToCoordinateCenter);
-  if (recipes) {
-    Button& book = AddWidget<Button>(scene, hud, "recipes", {-6, 4, 112, 48});
-    book.anchor = book.pivot = {1, 0};
-    book.termKey = "hud.recipes";
-    book.onClick.Bind(*recipes, &VantorRecipes::ShowUI);
-  }
-  if (classHub) {  // left of the market's button
-    Button& tasks = AddWidget<Button>(scene, hud, "class tasks", {-478, 4, 112, 48});
-    tasks.anchor = tasks.pivot = {1, 0};
-    tasks.termKey = "hud.class-tasks";
-    tasks.onClick.Bind(*classHub, &VantorClassHub::ShowUI);
-  }
+  AddHudButton(scene, hud, "to center", HudSlot::Center, "hud.to-center", game, &UIGame::ToCoordinateCenter);
+  if (recipes) AddHudButton(scene, hud, "recipes", HudSlot::Recipes, "hud.recipes", *recipes, &VantorRecipes::ShowUI);
+  if (classHub)
+    AddHudButton(scene, hud, "class tasks", HudSlot::ClassTasks, "hud.class-tasks", *classHub, &VantorClassHub::ShowUI);
   return hud;
 }
 

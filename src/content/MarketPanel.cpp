@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/Hud.h"
 #include "content/WidgetBuild.h"
 #include "market/VantorMarket.h"
 #include "platform/Platform.h"
@@ -84,10 +85,7 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
     panels->placementTools.emplace_back(&tools);
   }
 
-  Button& open = AddWidget<Button>(scene, hud, "market", {-360, 4, 112, 48});
-  open.anchor = open.pivot = {1, 0};
-  open.termKey = "hud.market";
-  open.onClick.Bind(market, &VantorMarket::ShowUI);
+  AddHudButton(scene, hud, "market", HudSlot::Market, "hud.market", market, &VantorMarket::ShowUI);
   return holder;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/DataFile.h"
 #include "content/GameContent.h"
+#include "content/Hud.h"
 #include "content/WidgetBuild.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
@@ -256,13 +257,10 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
 }
 
 void ConnectSettingsToHud(Scene& scene, VantorSettings& settings, GameObject& hud) {
-  // The button that opens the settings, on the HUD's strip left of its own buttons. It is made after
-  // the HUD so that it is drawn over the strip, and it keeps to the screen's right edge, so that it
-  // stays on screen at every interface scale.
-  Button& open = Press(scene, settings.gameObject(), "open settings", {-242, 4, 112, 48}, "hud.settings");
-  open.anchor = {1, 0};
-  open.pivot = {1, 0};
-  open.onClick.Bind(settings, &VantorSettings::ShowUI);
+  // The button that opens the settings, in its slot on the HUD's strip. It is made after
+  // the HUD so that it is drawn over the strip.
+  Button& open = AddHudButton(scene, settings.gameObject(), "open settings", HudSlot::Settings, "hud.settings", settings,
+                              &VantorSettings::ShowUI);
   settings.allUISetActive.emplace_back(&hud);
   settings.allUISetActive.emplace_back(&open.gameObject());
   if (GameObject* storage = hud.FindChild("storage"))

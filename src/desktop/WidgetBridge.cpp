@@ -62,6 +62,36 @@ bool HasLabelChild(const GameObject& o) {
 const Color kButton{0.22f, 0.30f, 0.42f, 1}, kButtonHovered{0.28f, 0.38f, 0.54f, 1},
     kButtonPressed{0.16f, 0.22f, 0.32f, 1}, kButtonDisabled{0.2f, 0.2f, 0.22f, 0.8f};
 
+// A plot's box, its middle line and its series as lines, in the pixel rect `r`.
+void DrawPlot(const Plot& plot, ImDrawList& draw, Rect r, float pixelScale) {
+  static std::vector<ImVec2> points;  // one line at a time, kept: drawing allocates only as lines grow
+  const float rounding = 2 * pixelScale, line = std::max(1.5f * pixelScale, 1.0f);
+  draw.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ToImColor(plot.background), rounding);
+  draw.AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), ToImColor(plot.gridColor), rounding);
+  const float mid = r.y + r.height * 0.5f;
+  draw.AddLine(ImVec2(r.x, mid), ImVec2(r.x + r.width, mid), ToImColor(plot.gridColor, 0.5f));
+  const float span = plot.highest - plot.lowest;
+  const int32_t slots = std::max(plot.slots, 2);
+  if (!(span > 0) || !std::isfinite(span)) return;
+  const float stepX = r.width / static_cast<float>(slots - 1);
+  for (const Plot::Series& series : plot.series) {
+    const size_t n = std::min(series.values.size(), static_cast<size_t>(slots));
+    if (n == 0) continue;
+    points.clear();
+    const size_t first = series.values.size() - n;
+    for (size_t i = 0; i < n; ++i) {
+      const float v = series.values[first + i];
+      const float f = std::isfinite(v) ? std::clamp((v - plot.lowest) / span, 0.0f, 1.0f) : 0.0f;
+      const float x = r.x + r.width - stepX * static_cast<float>(n - 1 - i);
+      points.push_back(ImVec2(x, r.y + r.height - f * r.height));
+    }
+    if (n == 1)
+      draw.AddCircleFilled(points[0], line * 1.5f, ToImColor(series.color));
+    else
+      draw.AddPolyline(points.data(), static_cast<int>(points.size()), ToImColor(series.color), ImDrawFlags_None, line);
+  }
+}
+
 }  // namespace
 
 WidgetBridge::WidgetBridge(const std::string& fontPath) {
@@ -317,6 +347,8 @@ void WidgetBridge::DrawEntry(const Entry& e, ImDrawList& draw, const Localizatio
       DrawText(draw, button->Caption(localization), kCaptionSize,
                {touch.x / pixelScale_, touch.y / pixelScale_, touch.width / pixelScale_, touch.height / pixelScale_},
                0.5f, Color{}, false);
+  } else if (auto* plot = dynamic_cast<Plot*>(&w)) {
+    DrawPlot(*plot, draw, r, pixelScale_);
   } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
     float mid = r.y + r.height * 0.5f, half = 3 * pixelScale_;
     float knobX = r.x + r.width * slider->Fraction();

@@ -89,6 +89,25 @@ class Image : public ComponentOf<Image, Widget> {
   float fill = 1.0f;  // 0..1, for bars
 };
 
+// Lines over a box, for history graphs: each series is one line through its values, evenly spaced
+// across the width with `slots` places in all and the last value at the right edge (a series with
+// fewer values than slots starts part-way across). Values map linearly from `lowest` (bottom edge)
+// to `highest` (top edge) and are cut to the box. The game rewrites the values in place, so a
+// series keeps the capacity it was given.
+class Plot : public ComponentOf<Plot, Widget> {
+ public:
+  struct Series {
+    Color color;
+    std::vector<float> values;  // oldest first
+  };
+  std::vector<Series> series;  // drawn in order, the last on top
+  int32_t slots = 2;           // places across the width (at least 2)
+  float lowest = 0, highest = 1;
+  Color background{0.06f, 0.08f, 0.11f, 1};
+  Color gridColor{0.3f, 0.34f, 0.4f, 1};  // the frame and the middle line
+  Plot() { raycastTarget = false; }
+};
+
 // A list of operations to run, each on its own target.
 template <class... Args>
 class UiEvent {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using vantor::window_test::HudButton;
+using vantor::window_test::HudButtonAt;
 using vantor::window_test::Json;
 using vantor::window_test::PixelAt;
 using vantor::window_test::PlayScript;
@@ -23,8 +25,8 @@ const std::string kShots = VANTOR_SHOTS_DIR;
 // Where things are on a 1280 × 720 window (dp = pixels there) with the camera as the colony
 // starts: the HUD's Tasks and Market buttons, the class panel's first row's complete button and
 // its close button, the market's first buy button and confirm, and free ground.
-constexpr int kTasks[2] = {746, 28};
-constexpr int kMarket[2] = {864, 28};
+const std::array<int, 2> kTasks = HudButtonAt(HudButton::ClassTasks);
+const std::array<int, 2> kMarket = HudButtonAt(HudButton::Market);
 constexpr int kCompleteFirstRow[2] = {815, 310};
 constexpr int kClose[2] = {640, 630};
 constexpr int kBuyFirstRow[2] = {777, 138};
@@ -39,7 +41,7 @@ TEST(ClassWindow, TheFirstTaskIsCompletedFromThePanelTheHudOpens) {
   const std::string saveDir = kShots + "/class-colony";
   const std::string opened = kShots + "/class-open.png", done = kShots + "/class-done.png",
                     closed = kShots + "/class-closed.png";
-  const auto tap = [](const int (&at)[2]) { return Json{{"tap", {at[0], at[1]}}}; };
+  const auto tap = [](const auto& at) { return Json{{"tap", {at[0], at[1]}}}; };
   const auto wait = [](int frames) { return Json{{"wait", {{"frames", frames}}}}; };
   const Json script = {
       {"window", {1280, 720}},

@@ -16,6 +16,8 @@
 
 namespace {
 
+using vantor::window_test::HudButton;
+using vantor::window_test::HudButtonAt;
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
 using vantor::window_test::PixelAt;
@@ -26,7 +28,7 @@ const std::string kShots = VANTOR_SHOTS_DIR;
 // Where things are on a 1280 × 720 window (dp = pixels there) with the camera as the colony
 // starts: the HUD's market button, the first row's buy button, the confirm button, the
 // coordinate center, and free ground to its lower right.
-constexpr int kMarket[2] = {864, 28};
+const std::array<int, 2> kMarket = HudButtonAt(HudButton::Market);
 constexpr int kBuyFirstRow[2] = {777, 138};
 constexpr int kConfirm[2] = {640, 680};
 constexpr int kOnTheCenter[2] = {640, 330};

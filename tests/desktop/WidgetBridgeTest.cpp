@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,37 @@ TEST_F(BridgeTest, AButtonScrolledOutOfItsListDrawsNothing) {
   ASSERT_FLOAT_EQ(list.scrollOffset(), 110);
   Frame({-1000, -1000}, false);
   EXPECT_EQ(DrawnVertices(), one) << "the rows scrolled out still draw something";
+}
+
+// A plot's lines run through its values from the right edge back, one slot apart, and stay inside
+// its box whatever the values: one far above the top is drawn on the top edge.
+TEST_F(BridgeTest, APlotDrawsItsLinesInsideItsBox) {
+  GameObject& o = scene->CreateObject("plot");
+  Plot& plot = o.AddComponent<Plot>();
+  plot.rect = {100, 100, 200, 100};
+  plot.slots = 5;  // 50 px apart
+  plot.lowest = 0;
+  plot.highest = 10;
+  plot.series = {{Color{0, 1, 0, 1}, {0, 10, 2.5f}}, {Color{1, 0, 0, 1}, {500}}};
+  Frame({-1000, -1000}, false);
+  const ImDrawList* list = ImGui::GetForegroundDrawList();
+  auto near = [&](float x, float y) {
+    for (const ImDrawVert& v : list->VtxBuffer)
+      if (std::abs(v.pos.x - x) < 3 && std::abs(v.pos.y - y) < 3) return true;
+    return false;
+  };
+  for (const ImDrawVert& v : list->VtxBuffer) {
+    EXPECT_GE(v.pos.x, 97);
+    EXPECT_LE(v.pos.x, 303);
+    EXPECT_GE(v.pos.y, 97);
+    EXPECT_LE(v.pos.y, 203);
+  }
+  // 0, 10, 2.5 in the last three slots (x 200, 250, 300); the lone 500 on the top edge at the right.
+  EXPECT_TRUE(near(200, 200));
+  EXPECT_TRUE(near(250, 100));
+  EXPECT_TRUE(near(300, 175));
+  EXPECT_TRUE(near(300, 100));
+  EXPECT_FALSE(near(150, 175)) << "nothing drawn in the slots with no value yet";
 }
 
 // A name floating over a worker that stands behind a panel is drawn under the panel, not over it:

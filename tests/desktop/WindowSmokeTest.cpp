@@ -13,9 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "WindowTestTools.h"
+
 namespace {
 
 using Json = nlohmann::json;
+using vantor::window_test::HudButton;
+using vantor::window_test::HudButtonAt;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
 
@@ -167,7 +171,8 @@ TEST_F(WindowSmoke, HoldingAPanKeyMovesTheView) {
 // The HUD's settings button, pressed by the scripted player as a mouse presses it, opens the
 // settings panel over the world.
 TEST_F(WindowSmoke, TappingTheSettingsButtonOpensThePanel) {
-  const Json press = {{"press", {982, 28}}}, release = {{"release", {982, 28}}};
+  const auto settings = HudButtonAt(HudButton::Settings);
+  const Json press = {{"press", settings}}, release = {{"release", settings}};
   const Json script = {{"window", {1280, 720}},
                        {"steps",
                         {{{"wait", {{"scene", "colony"}}}},

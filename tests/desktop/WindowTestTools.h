@@ -14,6 +14,12 @@ namespace vantor::window_test {
 
 using Json = nlohmann::json;
 
+// The centre of a HUD button on a 1280 × 720 window at scale 1, by its place in the HUD's row
+// (HudSlot in content/Hud.h: 96 dp buttons 4 dp apart, 6 dp from the right edge).
+enum class HudButton { Recipes, Center, Settings, Market, Storage, ClassTasks };
+inline std::array<int, 2> HudButtonAt(HudButton slot) { return {1226 - 100 * static_cast<int>(slot), 28}; }
+
+
 inline Json JsonFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -35,11 +41,11 @@ inline std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
 }
 
 // Plays `script` in the real game under a virtual screen of `width` × `height` with `saveDir` as its
-// data folder (made empty first), writing the script, the summary and the error output as
+// data folder (made empty first) and `dataDir` as its game data, writing the script, the summary and the error output as
 // `shots`/`name`.json, .out.json and .err.txt. The summary, or a JSON null when the game failed
 // (its error output says why).
 inline Json PlayScript(const std::string& shots, const std::string& name, const Json& script, const std::string& saveDir,
-                       int width = 1280, int height = 720) {
+                       int width = 1280, int height = 720, const std::string& dataDir = VANTOR_DATA_DIR) {
   if (Shell("mkdir -p " + shots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir) != 0) return nullptr;
   if (Shell("command -v xvfb-run > /dev/null") != 0) return nullptr;
   const std::string path = shots + "/" + name + ".json", out = shots + "/" + name + ".out.json",
@@ -47,7 +53,7 @@ inline Json PlayScript(const std::string& shots, const std::string& name, const 
   std::ofstream(path) << script.dump(2);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   if (Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 " + screen + "\" " VANTOR_EXE
-            " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err) != 0)
+            " --data " + dataDir + " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err) != 0)
     return nullptr;
   return JsonFile(out);
 }
