@@ -19,6 +19,7 @@ namespace {
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
 using vantor::window_test::PixelAt;
+using vantor::window_test::PlayScript;
 using vantor::window_test::Shell;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
@@ -50,8 +51,6 @@ int PriceOf(const Json& catalog, const std::string& kind) {
 }
 
 TEST(ColonyBuildWindow, ARestAreaAndAWaremineFromTheMarketAndWorkersMovingIn) {
-  const std::string saveDir = kShots + "/build-colony";
-  ASSERT_EQ(Shell("mkdir -p " + kShots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir), 0);
   ASSERT_EQ(Shell("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing (scripts/packages-test.txt)";
   const std::string opened = kShots + "/build-market.png", restGhost = kShots + "/build-restarea-ghost.png",
                     redGhost = kShots + "/build-waremine-red-in-restarea.png",
@@ -84,14 +83,9 @@ TEST(ColonyBuildWindow, ARestAreaAndAWaremineFromTheMarketAndWorkersMovingIn) {
   steps.push_back(Shot(movedIn));
   steps.push_back(Wait(1));
   const Json script = {{"window", {1280, 720}}, {"seed", 1}, {"steps", steps}};
-  const std::string path = kShots + "/build.json", out = kShots + "/build.out.json", err = kShots + "/build.err.txt";
-  std::ofstream(path) << script.dump(2);
-  ASSERT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
-                  " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err),
-            0)
-      << "see " << err;
-  const Json summary = JsonFile(out);
-  Shell("rm -rf " + saveDir);
+  std::string error;
+  const Json summary = PlayScript(script, "build", error);
+  ASSERT_EQ(error, "");
   ASSERT_TRUE(summary.is_object());
 
   // One of each, where the ghosts stood.

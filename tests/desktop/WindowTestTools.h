@@ -1,5 +1,6 @@
 #pragma once
-// What the window tests share: a shell command, a JSON file read back, and a screenshot's pixel.
+// What the window tests share: a shell command, a JSON file read back, a screenshot's pixel, and a
+// script played in the game's window under a virtual screen.
 
 #include <array>
 #include <cstdlib>
@@ -32,6 +33,30 @@ inline std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
   std::array<int, 3> c{p[0], p[1], p[2]};
   stbi_image_free(data);
   return c;
+}
+
+// Plays `script` in the game's window (1280 × 720 under Xvfb) on a fresh colony, leaving the script,
+// the summary and the error output in the shots folder as NAME.json, NAME.out.json and NAME.err.txt.
+// Returns the summary, or a JSON null with `error` set when the run failed.
+inline Json PlayScript(const Json& script, const std::string& name, std::string& error) {
+  const std::string shots = VANTOR_SHOTS_DIR;
+  const std::string saveDir = shots + "/" + name + "-colony";
+  const std::string path = shots + "/" + name + ".json", out = shots + "/" + name + ".out.json",
+                    err = shots + "/" + name + ".err.txt";
+  if (Shell("mkdir -p " + shots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir) != 0) {
+    error = "cannot make " + saveDir;
+    return nullptr;
+  }
+  std::ofstream(path) << script.dump(2);
+  const int status = Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
+                           " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out +
+                           " 2> " + err);
+  Shell("rm -rf " + saveDir);
+  if (status != 0) {
+    error = "the game failed; see " + err;
+    return nullptr;
+  }
+  return JsonFile(out);
 }
 
 }  // namespace vantor::window_test
