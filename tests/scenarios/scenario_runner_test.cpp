@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CoordinateCenterIsNotPlaced", R"({"actions": [{"place": "CoordinateCenter", "x": 1, "z": 2}]})",
                       "/actions/0/place"},
         MalformedCase{"UnknownResource", R"({"resources": {"Gold": 5}})", "Gold"},
+        MalformedCase{"NegativeClassPoints", R"({"classPoints": -1})", "/classPoints"},
+        MalformedCase{"FractionalClassPoints", R"({"classPoints": 2.5})", "/classPoints"},
         MalformedCase{"UnknownProduct",
                       R"({"actions": [{"place": "Waremine", "x": 1, "z": 2}, {"recruit": 1},
                           {"employ": {"worker": 0, "building": 0, "product": "Gold"}}]})",
