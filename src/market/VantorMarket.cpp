@@ -72,6 +72,10 @@ void VantorMarket::ShowUI() {
       if (!item) continue;
       item->index = static_cast<int32_t>(i);
       const PlacementOffer& offer = offers_[i];
+      if (VantorPrototype* ghost = offer.prototype) {  // the ghost carries what confirming costs
+        ghost->price = offer.price;
+        ghost->typeResource = offer.paidIn;
+      }
       if (Label* name = item->textName.get()) name->SetTerm(offer.name);
       if (Label* price = item->textPrice.get()) price->SetTerm("market.price", {std::to_string(offer.price)});
       if (Label* currency = item->textCurrency.get()) currency->SetTerm(ResourceNameTerm(offer.paidIn));
