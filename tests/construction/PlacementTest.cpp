@@ -1,6 +1,7 @@
-// Placement on the real colony: where a building may stand (the same verdict for the scenario
-// runner's place and for the market's ghost), the ghost's contacts when what it touches is
-// demolished, the fading of what a refused ghost stands in, and the one-finger drag of the ghost.
+// Placement on the real colony: where a building may stand (by the tags it touches, with its
+// footprint within the buildable area; the same verdict for the scenario runner's place and for
+// the market's ghost), the ghost's contacts when what it touches is demolished, the fading of what
+// a refused ghost stands in, and the one-finger drag of the ghost.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,14 @@
 
 #include "buildings/BuildingsFixture.h"
 #include "construction/VantorPlacement.h"
+#include "construction/VantorPlacementRule.h"
 #include "construction/VantorPrototype.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorExtensions.h"
 #include "market/VantorMarket.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Visual.h"
 #include "ui/UIBuilding.h"
 
@@ -97,6 +100,73 @@ TEST_F(PlacementTest, AFootprintMustLieWhollyWithinTheBuildableArea) {
       EXPECT_EQ(again.outcome, PlaceAttempt::Outcome::SpotRefused);
     }
     Frames(1);
+  }
+}
+
+struct TagCase {
+  const char* name;
+  std::vector<const char*> touched;  // tags of the volumes touched ("" untagged); "area" the area
+  SpotVerdict verdict;
+};
+
+// The rule by the tags touched, over a footprint that lies inside the area when the area is touched.
+TEST_F(PlacementTest, TheSpotIsJudgedByTheTagsItTouches) {
+  const TagCase cases[] = {
+      {"nothing at all", {}, SpotVerdict::OutsideArea},
+      {"only the ground", {"Ground"}, SpotVerdict::OutsideArea},
+      {"only a worker", {"Player"}, SpotVerdict::OutsideArea},
+      {"the ground and the area", {"Ground", "AreaConnected"}, SpotVerdict::Allowed},
+      {"and a worker", {"Ground", "AreaConnected", "Player"}, SpotVerdict::Allowed},
+      {"and a building", {"Ground", "AreaConnected", "Building"}, SpotVerdict::TouchesForbidden},
+      {"and an alien", {"Ground", "AreaConnected", "Alien"}, SpotVerdict::TouchesForbidden},
+      {"and something untagged", {"Ground", "AreaConnected", ""}, SpotVerdict::TouchesForbidden},
+  };
+  const std::vector<WorldShape> footprint = {{WorldShape::Kind::Box, {0, 1, 0}, 0, {4, 1, 3}}};
+  for (const TagCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Collider*> touched;
+    for (const char* tag : c.touched) {
+      GameObject& o = scene.CreateObject(std::string("volume ") + tag);
+      o.SetTag(tag);
+      auto& box = o.AddComponent<BoxCollider>();
+      box.SetSize({40, 10, 40});
+      touched.push_back(&box);
+    }
+    EXPECT_EQ(JudgeSpot(touched, footprint), c.verdict);
+    for (Collider* t : touched) scene.Destroy(t->gameObject());
+    Frames(1);
+  }
+}
+
+struct AreasCase {
+  const char* name;
+  float footprintX;  // the footprint's centre; it is 8 m wide
+  SpotVerdict verdict;
+};
+
+// Two areas side by side (x -20..0 and 0..20) hold a footprint across their seam; one reaching past
+// either outer edge does not lie within them.
+TEST_F(PlacementTest, AFootprintMayLieAcrossTwoAreasButNotBeyondThem) {
+  const AreasCase cases[] = {
+      {"across the seam", 0, SpotVerdict::Allowed},
+      {"inside the east one", 10, SpotVerdict::Allowed},
+      {"along the east edge", 16, SpotVerdict::Allowed},
+      {"over the east edge", 18, SpotVerdict::OutsideArea},
+      {"over the west edge", -17, SpotVerdict::OutsideArea},
+  };
+  std::vector<Collider*> areas;
+  for (float x : {-10.0f, 10.0f}) {
+    GameObject& o = scene.CreateObject("area");
+    o.SetTag("AreaConnected");
+    o.SetLocalPosition({x, 0, 0});
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize({20, 10, 20});
+    areas.push_back(&box);
+  }
+  for (const AreasCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<WorldShape> footprint = {{WorldShape::Kind::Box, {c.footprintX, 1, 0}, 0, {4, 1, 3}}};
+    EXPECT_EQ(JudgeSpot(areas, footprint), c.verdict);
   }
 }
 
