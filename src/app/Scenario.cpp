@@ -16,6 +16,8 @@ constexpr uint64_t kMostSeed = static_cast<uint64_t>(kLargestSeed);
 constexpr int32_t kMostRecruits = 1000000;
 // Amounts a scenario sets, as in the resource catalog.
 constexpr int32_t kMostAmount = 1000000000;
+// Class points a scenario may start with: as many as an amount, well past the top grade.
+constexpr int32_t kMostClassPoints = kMostAmount;
 // Where a place action may aim: beyond the largest ground, nothing can be built.
 constexpr float kMostCoordinate = 10000;
 
@@ -31,10 +33,11 @@ double RunSeconds(const DataNode& n) {
 std::optional<Scenario> ParseScenario(const std::string& text, const std::string& file, std::string& error) {
   try {
     DataNode root = ParseJson(text, file);
-    root.AllowOnly({"seed", "seconds", "resources", "actions"});
+    root.AllowOnly({"seed", "seconds", "resources", "classPoints", "actions"});
     Scenario s;
     if (auto seed = root.Optional("seed")) s.seed = seed->WholeNumber(kMostSeed);
     if (auto seconds = root.Optional("seconds")) s.seconds = RunSeconds(*seconds);
+    if (auto points = root.Optional("classPoints")) s.classPoints = points->Int(0, kMostClassPoints);
     if (auto resources = root.Optional("resources")) {
       for (auto& [name, amount] : resources->Members()) {
         auto kind = ParseConsumable(name);

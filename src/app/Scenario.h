@@ -1,5 +1,5 @@
 #pragma once
-// A designer's scenario for vantor-sim: a seed, a length, starting amounts and a list of timed
+// A designer's scenario for vantor-sim: a seed, a length, starting amounts and class points, and a list of timed
 // actions (place, recruit, employ). Parsing checks everything it can before the run; what can
 // only be known while the colony runs (a spot that is taken, a worker without a home) is refused
 // then and reported in the summary.
@@ -35,6 +35,7 @@ struct Scenario {
   std::optional<uint64_t> seed;
   std::optional<double> seconds;
   std::vector<std::pair<TypeConsumable, int32_t>> resources;  // amounts set before the first step
+  std::optional<int32_t> classPoints;  // the colony's class points before the first step
   std::vector<ScenarioAction> actions;  // in the order they run: by time, then file order
 };
 

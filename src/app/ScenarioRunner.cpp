@@ -44,8 +44,8 @@ std::string WithArticle(const std::string& noun) {
 }
 
 // Why a spot is refused, by the placement rule's own terms: the first thing touched that a building
-// may not touch, or else that nothing of the buildable area is touched.
-std::string WhySpotIsRefused(const std::vector<Collider*>& touched, const std::string& kind) {
+// may not touch, or else that its footprint does not lie (wholly) within the buildable area.
+std::string WhySpotIsRefused(const std::vector<Collider*>& touched, SpotVerdict verdict, const std::string& kind) {
   for (const Collider* c : touched) {
     if (!c) continue;
     const GameObject& o = c->gameObject();
@@ -58,6 +58,11 @@ std::string WhySpotIsRefused(const std::vector<Collider*>& touched, const std::s
            (o.tag().empty() || o.tag() == "Untagged" ? std::string(" (untagged)") : " (tagged \"" + o.tag() + "\")") +
            "; only the buildable area, the ground, workers and work areas may be touched";
   }
+  const bool touchesArea = std::any_of(touched.begin(), touched.end(),
+                                       [](const Collider* c) { return c && c->gameObject().CompareTag("AreaConnected"); });
+  if (verdict == SpotVerdict::OutsideArea && touchesArea)
+    return "refused: " + WithArticle(kind) + " at that spot would stand partly outside the buildable area; its whole " +
+           "footprint, doors included, must lie within it";
   return "refused: " + WithArticle(kind) + " at that spot would stand outside the buildable area";
 }
 
@@ -91,8 +96,10 @@ std::string Products(const std::vector<TypeConsumable>& products) {
 
 ScenarioRunner::ScenarioRunner(ColonyRunner& runner, Scenario scenario)
     : runner_(runner), scenario_(std::move(scenario)) {
-  if (VantorManager* m = VantorManager::current.get())
+  if (VantorManager* m = VantorManager::current.get()) {
     for (const auto& [kind, amount] : scenario_.resources) m->SetDataResource(kind, amount);
+    if (scenario_.classPoints) m->classPointExperiences = *scenario_.classPoints;
+  }
   int32_t places = 0;
   for (const auto& a : scenario_.actions) places += a.kind == ScenarioAction::Kind::Place;
   placed_.resize(static_cast<size_t>(places));
@@ -131,8 +138,14 @@ ActionOutcome ScenarioRunner::Place(const ScenarioAction& action) {
     return out;
   }
   const PlaceAttempt attempt = TryPlace(runner_.scene(), *offer, {action.x, 0, action.z}, action.rotation);
+  if (attempt.outcome == PlaceAttempt::Outcome::Locked) {
+    out.detail = "refused: " + WithArticle(kind) + " is locked until the colony has " +
+                 std::to_string(offer->needClassPoint) + " class points (it has " + std::to_string(attempt.classPoints) +
+                 "; set the scenario's classPoints)";
+    return out;
+  }
   if (attempt.outcome == PlaceAttempt::Outcome::SpotRefused) {
-    out.detail = WhySpotIsRefused(attempt.touched, kind);
+    out.detail = WhySpotIsRefused(attempt.touched, attempt.verdict, kind);
     return out;
   }
   if (attempt.outcome != PlaceAttempt::Outcome::Placed) {
@@ -233,6 +246,14 @@ ActionOutcome ScenarioRunner::Employ(const ScenarioAction& action) {
   if (std::find(products.begin(), products.end(), action.product) == products.end()) {
     out.detail = "refused: " + buildingName + " does not make " + std::string(NameOf(action.product)) +
                  " (it makes " + Products(products) + ")";
+    return out;
+  }
+  // The building panel offers only the products the class points have unlocked.
+  if (VantorManager* manager = VantorManager::current.get(); manager && !manager->CheckTargetResource(action.product)) {
+    out.detail = "refused: " + std::string(NameOf(action.product)) + " is locked until the colony has " +
+                 std::to_string(manager->GetNeedClassPoint(action.product)) + " class points (it has " +
+                 std::to_string(manager->classPointExperiences) + "; set the scenario's classPoints)";
+    if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(1);
     return out;
   }
   if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(0);

@@ -2,6 +2,7 @@
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "construction/VantorPlacementRule.h"
+#include "construction/VantorPrototype.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorExtensions.h"
 #include "core/VantorManager.h"
@@ -27,12 +28,14 @@ PlacementOffer FromRecord(const Record& r, const Ref<GameObject>& made) {
 
 PlacementOffer FromRecord(const VantorDataBuilding& r) {
   PlacementOffer o = FromRecord(r, r.building);
+  o.prototype = r.prototype.get();
   o.building = r.typeBuilding;
   return o;
 }
 
 PlacementOffer FromRecord(const VantorDataExtension& r) {
   PlacementOffer o = FromRecord(r, r.extension);
+  o.prototype = r.prototype.get();
   o.extension = r.typeExtension;
   return o;
 }
@@ -80,15 +83,23 @@ std::vector<Collider*> TouchedWithAreaShown(const GameObject& templateObject, Ve
   return touched;
 }
 
-PlaceAttempt TryPlace(Scene& scene, const PlacementOffer& offer, Vec3 spot, float rotationDegrees) {
+PlaceAttempt TryPlace(Scene& scene, const PlacementOffer& offer, Vec3 spot, float rotationDegrees,
+                      const std::vector<Collider*>* ghostTouched) {
   PlaceAttempt out;
   VantorManager* manager = VantorManager::current.get();
   if (!manager || !offer.templateObject) {
     Cue(1);
     return out;
   }
-  out.touched = TouchedWithAreaShown(*offer.templateObject, spot, rotationDegrees);
-  if (!IsSpotAllowed(out.touched)) {
+  out.classPoints = manager->classPointExperiences;
+  if (out.classPoints < offer.needClassPoint) {
+    out.outcome = PlaceAttempt::Outcome::Locked;
+    Cue(1);
+    return out;
+  }
+  out.touched = ghostTouched ? *ghostTouched : TouchedWithAreaShown(*offer.templateObject, spot, rotationDegrees);
+  out.verdict = JudgeSpot(out.touched, FootprintAtSpot(*offer.templateObject, spot, rotationDegrees));
+  if (out.verdict != SpotVerdict::Allowed) {
     out.outcome = PlaceAttempt::Outcome::SpotRefused;
     Cue(1);
     return out;

@@ -7,6 +7,7 @@
 #include "content/Hud.h"
 #include "content/MarketPanel.h"
 #include "content/NameList.h"
+#include "content/PlacementGhosts.h"
 #include "content/RecipeBook.h"
 #include "content/SettingsPanel.h"
 #include "content/StoragePanel.h"
@@ -179,6 +180,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     GameObject& hud = BuildHud(scene, *out.interface, out.recipes->GetComponent<VantorRecipes>(), &classHub);
     ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
+    BuildPlacementGhosts(scene, buildings, extensions);  // after the ground, whose layer they touch
     BuildMarket(scene, *out.interface, hud);  // the market and the placement it starts
     BuildStorageView(scene, content.storage, *out.interface, hud);  // the storage view and its history
     BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels

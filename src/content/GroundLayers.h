@@ -20,11 +20,15 @@ namespace vantor {
 // - the ground and the buildable area touch nothing: no rule reads a contact with them (placement
 //   asks the physics what overlaps the ghost, which sees every layer), and every walking worker
 //   would be told of them on every step.
+// - the placement ghost touches what may refuse its spot (building bodies and doors, sites) and the
+//   buildable area and the ground, never the workers nor the work areas (which never refuse it) nor
+//   another ghost.
 // Everything else (building bodies and doors) stays on layer 0, which touches every layer but those.
 inline constexpr uint8_t kWorkerLayer = 1;
 inline constexpr uint8_t kWorkAreaLayer = 2;
 inline constexpr uint8_t kSiteLayer = 3;
 inline constexpr uint8_t kGroundLayer = 4;
+inline constexpr uint8_t kGhostLayer = 5;
 
 inline constexpr float kWorkAreaBottom = -0.3f;
 inline constexpr float kWorkAreaTop = 0.3f;

@@ -44,6 +44,13 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
   GameObject& holder = scene.CreateObject("Market", &interfaceRoot);
   auto& market = holder.AddComponent<VantorMarket>();
 
+  // The touch handle over the ghost, under the panel and the controls (so they stay on top of it).
+  GameObject& handleObject = scene.CreateObject("ghost handle", &holder);
+  Panel& handle = handleObject.AddComponent<Panel>();
+  handle.background.a = 0;
+  handleObject.SetActive(false);
+  market.ghostHandle = Ref<Panel>(&handle);
+
   GameObject& panel = scene.CreateObject("panel", &holder);
   Panel& frame = panel.AddComponent<Panel>();
   // As tall as the screen leaves below the HUD, up to 520 dp.

@@ -1,11 +1,13 @@
 #include "market/VantorMarket.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "construction/VantorPlacementRule.h"
+#include "construction/VantorPrototype.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/Camera.h"
@@ -21,32 +23,6 @@ namespace {
 
 void Cue(int32_t cue) {
   if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(cue);
-}
-
-// The looks of `from` and everything below it, copied onto `to` at the same poses. Work areas and
-// zones (already translucent) keep their colour; the solid parts are drawn translucent and take the
-// ghost's tint.
-void CopyLooks(Scene& scene, const GameObject& from, GameObject& to, std::vector<Ref<Visual>>& tinted) {
-  if (const Visual* v = from.GetComponent<Visual>()) {
-    Visual& copy = to.AddComponent<Visual>();
-    copy.shape = v->shape;
-    copy.size = v->size;
-    copy.offset = v->offset;
-    copy.color = v->color;
-    copy.material = v->material;
-    if (v->material != VisualMaterial::Translucent) {
-      copy.material = VisualMaterial::Translucent;
-      tinted.emplace_back(&copy);
-    }
-  }
-  for (const GameObject* child : from.children()) {
-    if (!child->activeSelf()) continue;
-    GameObject& part = scene.CreateObject(child->name(), &to);
-    part.SetLocalPosition(child->localPosition());
-    part.SetLocalRotation(child->localRotation());
-    part.SetLocalScale(child->localScale());
-    CopyLooks(scene, *child, part, tinted);
-  }
 }
 
 // "resource.cloudcredit.name" for CloudCredit.
@@ -74,8 +50,8 @@ void VantorMarket::RemapRefs(CloneMap& map) {
   map.Remap(parentItems);
   map.Remap(itemTemplate);
   map.Remap(tools);
+  map.Remap(ghostHandle);
   map.Remap(ghost_);
-  for (Ref<Visual>& v : tinted_) map.Remap(v);
 }
 
 void VantorMarket::Start() {
@@ -96,6 +72,10 @@ void VantorMarket::ShowUI() {
       if (!item) continue;
       item->index = static_cast<int32_t>(i);
       const PlacementOffer& offer = offers_[i];
+      if (VantorPrototype* ghost = offer.prototype) {  // the ghost carries what confirming costs
+        ghost->price = offer.price;
+        ghost->typeResource = offer.paidIn;
+      }
       if (Label* name = item->textName.get()) name->SetTerm(offer.name);
       if (Label* price = item->textPrice.get()) price->SetTerm("market.price", {std::to_string(offer.price)});
       if (Label* currency = item->textCurrency.get()) currency->SetTerm(ResourceNameTerm(offer.paidIn));
@@ -120,7 +100,8 @@ void VantorMarket::HiddenUI() {
 }
 
 void VantorMarket::Buy(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= offers_.size() || !offers_[static_cast<size_t>(index)].templateObject) {
+  if (index < 0 || static_cast<size_t>(index) >= offers_.size() || !offers_[static_cast<size_t>(index)].templateObject ||
+      !offers_[static_cast<size_t>(index)].prototype) {
     Cue(1);
     return;
   }
@@ -131,49 +112,119 @@ void VantorMarket::Buy(int32_t index) {
   placing_ = offer;
   rotation_ = 0;
   GameObject* holder = ui ? ui->containerPrototype.get() : nullptr;
-  GameObject& ghost = scene().CreateObject("ghost " + offer.name, holder);
-  ghost.SetLocalScale(offer.templateObject->localScale());
-  tinted_.clear();
-  CopyLooks(scene(), *offer.templateObject, ghost, tinted_);
+  GameObject& ghost = scene().Instantiate(offer.prototype->gameObject(), holder);
   ghost_ = Ref<GameObject>(&ghost);
   if (VantorBuildingCoordinateCenter* center = VantorBuildingCoordinateCenter::current.get())
     if (GameObject* zone = center->areaConnected.get()) zone->SetActive(true);
   if (GameObject* t = tools.get()) t->SetActive(true);
+  // A purchase tapped with a finger places by dragging the ghost; with a mouse, it follows the pointer.
+  touchMode_ = !scene().platform().input.touches.empty();
+  dragFinger_.reset();
   // It starts where the view is centred, until the pointer moves over the ground.
   Vec3 start{};
   if (Camera* camera = scene().mainCamera()) {
     const Vec2 middle = {static_cast<float>(scene().platform().screen.width) * 0.5f,
                          static_cast<float>(scene().platform().screen.height) * 0.5f};
-    const Ray ray = camera->ScreenPointToRay(middle);
-    if (std::abs(ray.direction.y) > 1e-4f) {
-      const float t = -ray.origin.y / ray.direction.y;
-      if (t > 0) start = ray.origin + ray.direction * t;
-    }
+    if (std::optional<Vec3> g = GroundUnder(*camera, middle)) start = *g;
   }
   MoveGhostTo({start.x, 0, start.z});
 }
 
+VantorPrototype* VantorMarket::prototype() const {
+  GameObject* ghost = ghost_.get();
+  return ghost && placing_ ? ghost->GetComponent<VantorPrototype>() : nullptr;
+}
+
+bool VantorMarket::spotAllowed() const {
+  const VantorPrototype* p = prototype();
+  return p && p->canBuild;
+}
+
 void VantorMarket::MoveGhostTo(Vec3 spot) {
-  GameObject* ghost = ghost_.get();
-  if (!ghost || !placing_) return;
-  ghost->SetLocalPosition({spot.x, 0, spot.z});
-  ghost->SetLocalRotation(Quat::Yaw(rotation_));
-  Tint();
+  if (VantorPrototype* p = prototype()) p->MoveTo({spot.x, 0, spot.z}, rotation_);
 }
 
-void VantorMarket::Tint() {
-  GameObject* ghost = ghost_.get();
-  if (!ghost || !placing_ || !placing_->templateObject) return;
-  spotAllowed_ = IsSpotAllowed(TouchedWithAreaShown(*placing_->templateObject, ghost->Position(), rotation_));
-  for (Ref<Visual>& part : tinted_)
-    if (Visual* v = part.get()) v->color = spotAllowed_ ? allowedTint : refusedTint;
+std::optional<Vec3> VantorMarket::GroundUnder(const Camera& camera, Vec2 pointer) const {
+  if (!camera.InViewport(pointer)) return std::nullopt;
+  const Ray ray = camera.ScreenPointToRay(pointer);
+  for (GameObject* ground : scene().FindGameObjectsWithTag("Ground")) {
+    const Collider* collider = ground->GetComponent<Collider>();
+    if (!collider) continue;
+    if (std::optional<float> d = RayHitDistance(ray, collider->GetWorldShape())) return ray.origin + ray.direction * *d;
+  }
+  return std::nullopt;
 }
 
-// The ghost follows the ground point under the pointer, while the pointer is over the world.
+// The ghost's outline on screen, in pixels: the box around its volumes' corners as the camera sees
+// them. Empty when the ghost lies behind the camera.
+std::optional<Rect> VantorMarket::GhostOnScreen() const {
+  GameObject* ghost = ghost_.get();
+  Camera* camera = scene().mainCamera();
+  if (!ghost || !camera) return std::nullopt;
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  bool any = false;
+  for (GameObject* part : ghost->children())
+    for (Collider* c : part->GetComponents<Collider>()) {
+      const WorldShape s = c->GetWorldShape();
+      const Vec3 h = s.AabbHalf();
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+          for (float sz : {-1.0f, 1.0f}) {
+            std::optional<Vec2> at = camera->WorldToScreenPoint(s.center + Vec3{sx * h.x, sy * h.y, sz * h.z});
+            if (!at) return std::nullopt;
+            lo = {std::min(lo.x, at->x), std::min(lo.y, at->y)};
+            hi = {std::max(hi.x, at->x), std::max(hi.y, at->y)};
+            any = true;
+          }
+    }
+  if (!any) return std::nullopt;
+  return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// On a touch screen one finger that lands on the ghost drags it (its grab point stays under the
+// finger) while the handle over it keeps the camera from panning; a finger landing elsewhere pans.
+void VantorMarket::DragWithFinger(Camera& camera) {
+  const Input& input = scene().platform().input;
+  const Touch* finger = nullptr;
+  int fingers = 0;
+  for (const Touch& t : input.touches)
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+      finger = finger ? finger : &t;
+      ++fingers;
+    }
+  if (fingers != 1) {
+    dragFinger_.reset();
+    return;
+  }
+  if (!dragFinger_ || *dragFinger_ != finger->fingerId) {
+    dragFinger_.reset();
+    if (finger->phase != TouchPhase::Began) return;
+    const std::optional<Rect> outline = GhostOnScreen();
+    const std::optional<Vec3> grabbed = GroundUnder(camera, finger->position);
+    if (!outline || !outline->Contains(finger->position) || !grabbed) return;
+    dragFinger_ = finger->fingerId;
+    grabOffset_ = ghost_->Position() - *grabbed;
+    return;
+  }
+  if (std::optional<Vec3> g = GroundUnder(camera, finger->position)) MoveGhostTo(*g + grabOffset_);
+}
+
+void VantorMarket::PlaceHandle() {
+  Panel* handle = ghostHandle.get();
+  if (!handle) return;
+  const std::optional<Rect> outline = touchMode_ ? GhostOnScreen() : std::nullopt;
+  handle->gameObject().SetActive(outline.has_value());
+  if (!outline) return;
+  const float scale = scene().ui().scale();
+  handle->rect = {outline->x / scale, outline->y / scale, outline->width / scale, outline->height / scale};
+}
+
 void VantorMarket::Update() {
   GameObject* ghost = ghost_.get();
   if (!ghost || !placing_) {
     rotateHeld_ = false;
+    dragFinger_.reset();
+    if (Panel* handle = ghostHandle.get()) handle->gameObject().SetActive(false);
     return;
   }
   if (rotateHeld_) {
@@ -183,22 +234,21 @@ void VantorMarket::Update() {
       Rotate();
     }
   }
-  Camera* camera = scene().mainCamera();
-  const Vec2 pointer = scene().platform().input.pointerPosition;
-  if (!camera || !camera->InViewport(pointer) || scene().ui().IsPointerOverUi(pointer)) return;
-  const Ray ray = camera->ScreenPointToRay(pointer);
-  for (GameObject* ground : scene().FindGameObjectsWithTag("Ground")) {
-    const Collider* collider = ground->GetComponent<Collider>();
-    if (!collider) continue;
-    if (std::optional<float> d = RayHitDistance(ray, collider->GetWorldShape())) {
-      MoveGhostTo(ray.origin + ray.direction * *d);
-      return;
+  const Input& input = scene().platform().input;
+  touchMode_ = touchMode_ || !input.touches.empty();
+  if (Camera* camera = scene().mainCamera()) {
+    if (touchMode_) {
+      DragWithFinger(*camera);
+    } else if (!scene().ui().IsPointerOverUi(input.pointerPosition)) {
+      // The mouse: the ghost follows the ground point under the pointer while it is over the world.
+      if (std::optional<Vec3> g = GroundUnder(*camera, input.pointerPosition)) MoveGhostTo(*g);
     }
   }
+  PlaceHandle();
 }
 
 void VantorMarket::Rotate() {
-  if (!ghost_ || !placing_) {
+  if (!prototype()) {
     Cue(1);
     return;
   }
@@ -206,12 +256,13 @@ void VantorMarket::Rotate() {
   const auto steps = static_cast<int32_t>(std::lround(rotation_ / kRotateStep)) + 1;
   rotation_ = kRotateStep * static_cast<float>(steps % static_cast<int32_t>(360 / kRotateStep));
   Cue(0);
-  MoveGhostTo(ghost_->Position());
+  VantorPrototype* p = prototype();
+  p->MoveTo({p->_newPosition.x - p->addX, 0, p->_newPosition.z - p->addZ}, rotation_);
 }
 
 void VantorMarket::RotatePress() {
   Rotate();
-  rotateHeld_ = ghost_ && placing_;
+  rotateHeld_ = prototype() != nullptr;
   rotateHeldFor_ = 0;
   rotateRepeats_ = 0;
 }
@@ -219,13 +270,15 @@ void VantorMarket::RotatePress() {
 void VantorMarket::RotateRelease() { rotateHeld_ = false; }
 
 void VantorMarket::Confirm() {
-  GameObject* ghost = ghost_.get();
-  if (!ghost || !placing_) {
+  VantorPrototype* ghost = prototype();
+  if (!ghost) {
     Cue(1);
     if (GameObject* t = tools.get()) t->SetActive(false);
     return;
   }
-  const PlaceAttempt attempt = TryPlace(scene(), *placing_, ghost->Position(), rotation_);
+  ghost->Judge();  // what it touches now, not as of the last frame
+  const std::vector<Collider*> touched = ghost->Touched();
+  const PlaceAttempt attempt = TryPlace(scene(), *placing_, ghost->gameObject().Position(), rotation_, &touched);
   if (attempt.outcome == PlaceAttempt::Outcome::Placed) EndPlacement();
 }
 
@@ -243,7 +296,8 @@ void VantorMarket::EndPlacement() {
   placing_.reset();
   if (GameObject* ghost = ghost_.get()) scene().Destroy(*ghost);
   ghost_.Reset();
-  tinted_.clear();
+  dragFinger_.reset();
+  if (Panel* handle = ghostHandle.get()) handle->gameObject().SetActive(false);
   if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();  // area and tools too
 }
 

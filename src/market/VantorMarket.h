@@ -3,9 +3,11 @@
 // unlocked, each row with its price and a buy button, and the placement a purchase starts. A
 // scene singleton.
 //
-// Buying shows the buildable area and a ghost of the kind (its looks, tinted green where the spot
-// is allowed and red where it is not) that follows the ground point under the pointer, with the
-// placement controls: rotate (15° a tap), confirm and cancel. Confirming takes the same path as
+// Buying shows the buildable area and a ghost of the kind (its catalog record's prototype, tinted
+// green where the spot is allowed and red where it is not) with the placement controls: rotate
+// (15° a tap), confirm and cancel. With a mouse the ghost follows the ground point under the
+// pointer; on a touch screen one finger that lands on the ghost drags it, and one that lands
+// elsewhere pans the view as ever. Confirming takes the same path as
 // the scenario runner's `place` (TryPlace): the price is paid only when the object is made, and a
 // refused spot plays cue 1 and keeps the placement going. With no ghost, confirm and cancel play
 // cue 1 and hide the controls.
@@ -20,9 +22,11 @@
 
 namespace vantor {
 
+class Camera;
 class Image;
 class Label;
-class Visual;
+class Panel;
+class VantorPrototype;
 
 // One row of the market panel.
 class VantorMarketItem : public ComponentOf<VantorMarketItem> {
@@ -50,8 +54,9 @@ class VantorMarket : public ComponentOf<VantorMarket> {
   Ref<GameObject> parentItems;   // the list the rows go in
   Ref<GameObject> itemTemplate;  // a row, with a VantorMarketItem
   Ref<GameObject> tools;         // the placement controls
-  Color allowedTint{0.2f, 0.9f, 0.3f, 0.55f};
-  Color refusedTint{0.95f, 0.2f, 0.2f, 0.55f};
+  // An invisible panel kept over the ghost on a touch screen: a finger landing on it is on the
+  // interface, so the camera does not pan, and the ghost takes the drag.
+  Ref<Panel> ghostHandle;
 
   void Awake() override { current = this; }
   void Start() override;
@@ -74,22 +79,29 @@ class VantorMarket : public ComponentOf<VantorMarket> {
   const std::vector<PlacementOffer>& offers() const { return offers_; }
   // The ghost of the placement in progress, nullptr when there is none.
   GameObject* ghost() const { return ghost_.get(); }
+  VantorPrototype* prototype() const;
   const std::optional<PlacementOffer>& placing() const { return placing_; }
   float rotation() const { return rotation_; }
-  bool spotAllowed() const { return spotAllowed_; }
-  // Moves the ghost to a ground point and tints it by the placement rule.
+  // The ghost's verdict on its spot, as of its last judgement.
+  bool spotAllowed() const;
+  // Moves the ghost to a ground point; it judges the spot and tints itself on its frame.
   void MoveGhostTo(Vec3 spot);
+  // The ghost's outline on screen in pixels (empty without a ghost in view).
+  std::optional<Rect> GhostOnScreen() const;
 
  private:
   void EndPlacement();
-  void Tint();
+  std::optional<Vec3> GroundUnder(const Camera& camera, Vec2 pointer) const;
+  void DragWithFinger(Camera& camera);
+  void PlaceHandle();
 
   std::vector<PlacementOffer> offers_;
   std::optional<PlacementOffer> placing_;
   Ref<GameObject> ghost_;
-  std::vector<Ref<Visual>> tinted_;  // the ghost's solid parts, which take the tint
   float rotation_ = 0;
-  bool spotAllowed_ = false;
+  bool touchMode_ = false;
+  std::optional<int> dragFinger_;  // the finger dragging the ghost
+  Vec3 grabOffset_;                // from the ground point under that finger to the ghost
   bool rotateHeld_ = false;
   float rotateHeldFor_ = 0;  // seconds
   int32_t rotateRepeats_ = 0;

@@ -21,6 +21,7 @@ using vantor::window_test::HudButtonAt;
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
 using vantor::window_test::PixelAt;
+using vantor::window_test::PlayScript;
 using vantor::window_test::Shell;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
@@ -35,8 +36,6 @@ constexpr int kOnTheCenter[2] = {640, 330};
 constexpr int kFreeGround[2] = {900, 420};
 
 TEST(MarketWindow, ARestAreaBoughtFromTheMarketStandsWhereItsGhostShowedGreen) {
-  const std::string saveDir = kShots + "/market-colony";
-  ASSERT_EQ(Shell("mkdir -p " + kShots + " && rm -rf " + saveDir + " && mkdir -p " + saveDir), 0);
   ASSERT_EQ(Shell("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is missing (scripts/packages-test.txt)";
   const std::string opened = kShots + "/market-open.png", ghost = kShots + "/market-ghost.png",
                     built = kShots + "/market-built.png";
@@ -63,14 +62,9 @@ TEST(MarketWindow, ARestAreaBoughtFromTheMarketStandsWhereItsGhostShowedGreen) {
         {{"wait", {{"frames", 10}}}},
         {{"screenshot", built}},
         {{"wait", {{"frames", 1}}}}}}};
-  const std::string path = kShots + "/market.json", out = kShots + "/market.out.json", err = kShots + "/market.err.txt";
-  std::ofstream(path) << script.dump(2);
-  ASSERT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
-                  " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err),
-            0)
-      << "see " << err;
-  const Json summary = JsonFile(out);
-  Shell("rm -rf " + saveDir);
+  const Json summary = PlayScript(kShots, "market", script, kShots + "/market-colony");
+  Shell("rm -rf " + kShots + "/market-colony");
+  ASSERT_TRUE(summary.is_object()) << "see " << kShots << "/market.err.txt";
   ASSERT_TRUE(summary.is_object());
 
   // One rest area, paid once: the refused confirmation cost nothing.

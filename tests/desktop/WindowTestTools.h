@@ -1,5 +1,6 @@
 #pragma once
-// What the window tests share: a shell command, a JSON file read back, and a screenshot's pixel.
+// What the window tests share: a shell command, a JSON file read back, a screenshot's pixel, and a
+// script played in the game's window under a virtual screen.
 
 #include <array>
 #include <cstdlib>

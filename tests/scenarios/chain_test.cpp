@@ -35,7 +35,7 @@ using Kind = TypeConsumable;
 // its home.
 std::string SiteColony(const std::string& resources, const std::string& building, const std::string& sites,
                        const std::string& product) {
-  return R"({"resources": {"CloudCredit": 500, )" + resources + R"(},
+  return R"({"classPoints": 60, "resources": {"CloudCredit": 500, )" + resources + R"(},
     "actions": [
       {"at": 0, "place": "RestArea", "x": 140, "z": 262},
       {"at": 0, "place": ")" + building + R"(", "x": 160, "z": 262},

@@ -31,6 +31,7 @@ using Kind = TypeConsumable;
 // employed, one per product, with every material in stock; the two recruited last find every door
 // taken.
 constexpr const char* kWholeColony = R"({
+  "classPoints": 60,
   "resources": {"CloudCredit": 1000, "AsdiumOre": 40, "Corn": 40, "RoastedCorn": 30, "Grape": 20,
                 "Barrel": 10, "Bowl": 10, "Water": 10, "CornOil": 5},
   "actions": [

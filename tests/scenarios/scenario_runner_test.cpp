@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CoordinateCenterIsNotPlaced", R"({"actions": [{"place": "CoordinateCenter", "x": 1, "z": 2}]})",
                       "/actions/0/place"},
         MalformedCase{"UnknownResource", R"({"resources": {"Gold": 5}})", "Gold"},
+        MalformedCase{"NegativeClassPoints", R"({"classPoints": -1})", "/classPoints"},
+        MalformedCase{"FractionalClassPoints", R"({"classPoints": 2.5})", "/classPoints"},
         MalformedCase{"UnknownProduct",
                       R"({"actions": [{"place": "Waremine", "x": 1, "z": 2}, {"recruit": 1},
                           {"employ": {"worker": 0, "building": 0, "product": "Gold"}}]})",
@@ -66,13 +68,15 @@ struct RefusedCase {
   std::vector<const char*> detail;  // parts of the refusal
   const char* resources = R"({"CloudCredit": 200})";
   bool earlierAllDone = true;  // false where an earlier refusal leads to the last one
+  int classPoints = 60;        // enough for every kind and product, unless a lock is the point
 };
 
 class RefusedAction : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedAction, IsReportedAndTheRunGoesOn) {
   const std::string json =
-      std::string(R"({"resources": )") + GetParam().resources + R"(, "actions": )" + GetParam().actions + "}";
+      std::string(R"({"resources": )") + GetParam().resources + R"(, "classPoints": )" +
+      std::to_string(GetParam().classPoints) + R"(, "actions": )" + GetParam().actions + "}";
   std::string error;
   auto scenario = ParseScenario(json, "s.json", error);
   ASSERT_TRUE(scenario) << error;
@@ -115,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                     R"([{"place": "Minprod", "x": 60, "z": 200}, {"place": "Minprod", "x": 90, "z": 200},
                         {"place": "Minprod", "x": 120, "z": 200}, {"place": "Minprod", "x": 150, "z": 200}])",
                     {"refused: a Minprod costs ", " and the colony has "}},
+        RefusedCase{"AKindStillLocked", R"([{"place": "Minprod", "x": 60, "z": 200}])",
+                    {"refused: a Minprod is locked until the colony has 5 class points (it has 4; set the scenario's "
+                     "classPoints)"},
+                    R"({"CloudCredit": 200})", true, 4},
+        RefusedCase{"AProductStillLocked",
+                    R"([{"place": "RestArea", "x": 60, "z": 290}, {"place": "Waremine", "x": 75, "z": 300},
+                        {"at": 1, "recruit": 1}, {"at": 60, "employ": {"worker": 0, "building": 1, "product": "Grape"}}])",
+                    {"refused: Grape is locked until the colony has 45 class points (it has 44"},
+                    R"({"CloudCredit": 200})", true, 44},
+        RefusedCase{"StraddlingTheEdgeOfTheMap", R"([{"place": "RestArea", "x": 2, "z": 290}])",
+                    {"refused: a RestArea at that spot would stand partly outside the buildable area"}},
         RefusedCase{"RecruitsBeyondTheWorkerCapacity",
                     R"([{"place": "RestArea", "x": 60, "z": 290}, {"at": 1, "recruit": 5}])",
                     {"recruited 3 of 5; refused: the colony is at its worker capacity (3 workers, capacity 3)"}},

@@ -60,14 +60,15 @@ class MarketTest : public ::testing::Test, public ColonyFixture {
     FAIL() << "no market row for " << term;
   }
 
-  // Points at `spot` on the ground as the player does and runs a frame: the ghost follows the ray.
+  // Points at `spot` on the ground as the player does and runs a frame: the ghost follows the ray,
+  // and hears what it touches there on the next fixed step.
   void PointAt(Vec3 spot) {
     LookAt(spot);
     Frames(1);
     auto at = scene.mainCamera()->WorldToScreenPoint(spot);
     ASSERT_TRUE(at);
     platform.input.pointerPosition = *at;
-    Frames(1);
+    Frames(2);
   }
 
   int32_t Credit() const { return Manager().GetDataResource(TypeConsumable::CloudCredit); }
