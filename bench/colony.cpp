@@ -3,20 +3,20 @@
 //
 // The colony is laid out by the placement rule itself. Blocks like the stress test's (ColonyBlocks.h:
 // two rest areas behind a job building, and the sites of its plan in front) are tried on a grid of
-// spots over the whole buildable area, row by row; a block stands where the rule allows every part
-// of it, and is then placed part by part through TryPlace, paying each price. Miners' blocks come
-// first, one beside every ore deposit that no waremine reaches yet; the other four plans (corn and
-// grapes, a kitchen, two workshops) take turns over the rest of the area until no spot is left. The
-// coordinate center then recruits as a player fills the homes, four at a time, each four finding
-// their homes before the next come, until every home is taken (the worker capacity, which counts
-// three for a rest area of two homes, would let more come, to stand homeless); and every job door of a plan is
-// given a worker with a home as the building panel does. The
-// colony starts from the catalog's amounts of everything it stores; the CloudCredit and the ore that
-// the buildings cost are given for the building alone.
+// spots over the buildable area, row by row; a block stands where it lies wholly inside the area and
+// the rule allows every part of it, and is then placed part by part through TryPlace, paying each
+// price. Miners' blocks come first, one beside every ore deposit that no waremine reaches yet; the
+// other four plans (corn and grapes, a kitchen, two workshops) take turns over the rest of the area
+// until no spot is left. The coordinate center then recruits as a player fills the homes, four at a
+// time, each four finding their homes before the next come, until every home is taken (the worker
+// capacity, three for a rest area of two homes, would let more come only to stand homeless); and
+// every job door of a plan is given a worker with a home as the building panel does. The colony
+// starts from the catalog's amounts of everything it stores; the CloudCredit and the ore that the
+// buildings cost are given for the building alone.
 //
-// After four game minutes (homes found, every door's worker at work for more than a cycle) a step is
-// measured: the whole fixed step and frame, as vantor-sim runs them, with the mesh's walkers and
-// the trigger contacts. Counters:
+// Four game minutes after the employment (every door's worker at work for more than a cycle) a step
+// is measured: the whole fixed step and frame, as vantor-sim runs them, with the mesh's walkers and
+// the trigger contacts. The colony runs on from one measured run to the next. Counters:
 //   workers, homes, employed, buildings, sites   the colony's size (sites: extensions and deposits)
 //   home_s           game seconds the recruitment took, until the last recruit found its home
 //   game_s_per_s     game seconds run per second of wall time
