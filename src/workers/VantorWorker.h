@@ -232,5 +232,14 @@ inline constexpr WorkerCarriedPart kWorkerCarriedParts[] = {
 #undef VANTOR_WORKER_CARRIED_ROW
 };
 static_assert(std::size(kWorkerCarriedParts) == VantorWorker::kCarried);
+// Two rows for one product, or of one part name, would leave one of them never shown.
+static_assert([] {
+  for (size_t i = 0; i < std::size(kWorkerCarriedParts); ++i)
+    for (size_t j = i + 1; j < std::size(kWorkerCarriedParts); ++j) {
+      const WorkerCarriedPart &a = kWorkerCarriedParts[i], &b = kWorkerCarriedParts[j];
+      if (a.key == b.key || (a.product == b.product && a.product != TypeConsumable::None)) return false;
+    }
+  return true;
+}(), "every carried part has a name and a product of its own");
 
 }  // namespace vantor
