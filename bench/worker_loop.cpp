@@ -1,3 +1,8 @@
+// The engine's stress test: a colony no player can build, to see what a frame of the worker loop
+// costs per object as the colony grows far past the buildable area (the game a player has, the
+// largest colony the area holds, is colony.cpp). It stands off the map, outside the buildable area,
+// its ledger never runs short and its storage never fills.
+//
 // What a frame of the worker loop costs as the colony grows: every worker's state machine, every job
 // door asking the dispatcher, every building's upkeep and site pruning, every site's presence and
 // machine step, the fixed steps with their trigger contacts, and the job cycles' timed routines.
@@ -52,6 +57,7 @@
 
 #include "ColonyBlocks.h"
 #include "CountingAllocator.h"
+#include "KeptColonyMain.h"
 
 #if defined(VANTOR_BENCH_CALLGRIND)
 #include <valgrind/callgrind.h>
@@ -235,11 +241,4 @@ BENCHMARK(WorkerLoopFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 }  // namespace
 }  // namespace vantor
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  vantor::kept.reset();  // the last colony goes while the program's statics still stand
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vantor::bench::RunKeepingColony(argc, argv, vantor::kept); }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and runs every benchmark on one core.
+# Installs what is missing, builds in Release and runs every benchmark on one core: among them
+# vantor_bench_colony, the largest colony the buildable area holds, and vantor_bench_worker_loop, the
+# engine's stress test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh scripts/packages-build.txt scripts/packages-test.txt

@@ -1,7 +1,6 @@
 #include "buildings/OrvWorkArea.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "buildings/VantorJobBuilding.h"
 #include "platform/Physics.h"
@@ -17,19 +16,7 @@ int32_t OrvWorkArea::SiteListFor(std::string_view name) const {
 }
 
 int32_t OrvWorkArea::SiteListOf(const GameObject& o) {
-  const RefId id = o.refId();
-  const uint32_t version = o.nameVersion();
-  // Objects made together take slots a fixed step apart: the slot is scattered over the sets.
-  LearntSet& set = learnt_[(id.slot * 0x9E3779B1u) >> (32 - kSetBits)];
-  const auto knows = [&](const Learnt& l) { return l.object == id && l.nameVersion == version; };
-  if (knows(set[0])) return set[0].siteList;
-  if (knows(set[1])) {
-    std::swap(set[0], set[1]);
-  } else {
-    set[1] = set[0];
-    set[0] = {id, version, SiteListFor(o.name())};
-  }
-  return set[0].siteList;
+  return siteLists_.Of(o, [this](std::string_view name) { return SiteListFor(name); });
 }
 
 void OrvWorkArea::OnContact(Collider& other) {

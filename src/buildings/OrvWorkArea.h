@@ -9,7 +9,6 @@
 // area keeps to the map's axes whatever the building's heading, so that its volume stays as wide as
 // it is and within the contact grid.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,6 +16,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/NameMemo.h"
 #include "platform/Ref.h"
 
 namespace vantor {
@@ -57,16 +57,8 @@ class OrvWorkArea : public Component {
  private:
   void OnContact(Collider& other);
 
-  struct Learnt {
-    RefId object;
-    uint32_t nameVersion = 0;
-    int32_t siteList = -1;
-  };
-  // Two entries per set, the set chosen by the object's reference slot: looking an object up reads
-  // one set, the one seen last first, and two objects sharing a set do not push each other out.
-  static constexpr int kSetBits = 3;  // sixteen entries in all, more than an area's sites and field places
-  using LearntSet = std::array<Learnt, 2>;
-  std::array<LearntSet, size_t{1} << kSetBits> learnt_{};
+  // Sixteen entries, more than an area's sites and field places.
+  NameMemo<int32_t, 3> siteLists_;
 };
 
 // The area of one building kind: the reference to its building, set in the template.

@@ -1,6 +1,9 @@
 #include "content/WorkerTemplate.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "content/DataFile.h"
@@ -15,26 +18,18 @@ namespace vantor {
 namespace {
 
 struct PartField {
-  const char* key;  // its name in the data file and of its object
+  std::string_view key;  // its name in the data file and of its object
   Ref<GameObject> VantorWorker::*field;
 };
 
-constexpr PartField kPartFields[WorkerTemplateData::kParts] = {
-    {"pointer", &VantorWorker::part_Pointer},
-    {"asdiumOre", &VantorWorker::part_ResourceAsdiumOre},
-    {"corn", &VantorWorker::part_ResourceCorn},
-    {"roastedCorn", &VantorWorker::part_ResourceRoastedCorn},
-    {"barrel", &VantorWorker::part_ResourceBarrel},
-    {"water", &VantorWorker::part_ResourceWater},
-    {"cobOnStick", &VantorWorker::part_RoastedCorn},
-    {"forgeHammer", &VantorWorker::part_ForgeHammer},
-    {"forgeOre", &VantorWorker::part_ForgeAsdiumOre},
-    {"cornOil", &VantorWorker::part_ResourceCornOil},
-    {"bowl", &VantorWorker::part_ResourceBowl},
-    {"grits", &VantorWorker::part_ResourceGrits},
-    {"blackOil", &VantorWorker::part_ResourceBlackOil},
-    {"grape", &VantorWorker::part_ResourceGrape},
-};
+// The selection marker, then the carried items and tools in the worker's own order.
+constexpr auto kPartFields = [] {
+  std::array<PartField, WorkerTemplateData::kParts> fields{};
+  fields[0] = {"pointer", &VantorWorker::part_Pointer};
+  for (size_t i = 0; i < std::size(kWorkerCarriedParts); ++i)
+    fields[i + 1] = {kWorkerCarriedParts[i].key, kWorkerCarriedParts[i].field};
+  return fields;
+}();
 
 // [x, y, z], each from `least` to `most` metres.
 Vec3 ParseVec3(const DataNode& node, float least, float most) {
@@ -76,9 +71,11 @@ WorkerTemplateData LoadWorkerTemplateData(const FileSystem& files, const std::st
   std::vector<std::string_view> keys;
   for (const PartField& p : kPartFields) keys.push_back(p.key);
   for (const auto& [key, node] : parts.Members())
-    if (std::find(keys.begin(), keys.end(), key) == keys.end())
-      node.Fail("one of the worker's parts (pointer, asdiumOre, corn, roastedCorn, barrel, water, cobOnStick, "
-                "forgeHammer, forgeOre, cornOil, bowl, grits, blackOil, grape)");
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      std::string known;
+      for (std::string_view k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
+      node.Fail("one of the worker's parts (" + known + ")");
+    }
   for (size_t i = 0; i < WorkerTemplateData::kParts; ++i) {
     DataNode part = parts[kPartFields[i].key];
     part.AllowOnly({"offset", "size"});
@@ -130,7 +127,7 @@ GameObject& BuildWorkerTemplate(Scene& scene, const WorkerTemplateData& data) {
   self.objectTextName = &name;
 
   for (size_t i = 0; i < WorkerTemplateData::kParts; ++i) {
-    GameObject& part = scene.CreateTemplate(kPartFields[i].key, &worker);
+    GameObject& part = scene.CreateTemplate(std::string(kPartFields[i].key), &worker);
     part.SetLocalPosition(data.parts[i].offset);
     part.SetLocalScale(data.parts[i].size);
     part.SetActive(false);

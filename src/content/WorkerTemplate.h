@@ -12,6 +12,7 @@
 #include "content/GroundLayers.h"
 #include "content/PartVisuals.h"
 #include "platform/Scene.h"
+#include "workers/VantorWorker.h"
 
 namespace vantor {
 
@@ -22,7 +23,7 @@ struct WorkerPartPlace {
 };
 
 struct WorkerTemplateData {
-  static constexpr size_t kParts = 14;  // part_Pointer and the thirteen carried items and tools
+  static constexpr size_t kParts = 1 + VantorWorker::kCarried;  // part_Pointer, then the carried items and tools
 
   int32_t health = 20;
   int32_t energy = 100;

@@ -111,6 +111,7 @@ struct Value {
   // little-endian bytes are in the input (Document::Bits reads them); Reference: the id it names.
   uint32_t count = 0;
 };
+static_assert(sizeof(Value) == 8, "a value is eight bytes");
 
 struct Object {
   enum class Kind : uint8_t { Class, PrimitiveArray, ObjectArray, String };

@@ -27,6 +27,7 @@ struct RenderInstance {
   float scale[3];
   float color[4];
 };
+static_assert(sizeof(RenderInstance) == 56, "the vertex shader reads 14 packed floats per instance");
 
 struct RenderBatch {
   VisualShape shape = VisualShape::Box;

@@ -236,5 +236,6 @@ class GameObject : public SceneEntity {
   uint64_t enterListeners_ = 0, stayListeners_ = 0, exitListeners_ = 0;
   std::vector<GameObject*> children_;
 };
+static_assert(sizeof(GameObject) == 208, "objects lie 208 bytes apart: see the order of GameObject's first members");
 
 }  // namespace vantor

@@ -1,6 +1,7 @@
 #include "workers/VantorWorker.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -85,11 +86,9 @@ void VantorWorker::OnDestroy() {
 // remembers of its looks holds for the copy too. Its animator is another one: the copy sets its
 // poses afresh on its first step.
 void VantorWorker::RemapRefs(CloneMap& map) {
-  for (Ref<GameObject>* part : {&part_Pointer, &part_ResourceAsdiumOre, &part_ResourceCorn, &part_ResourceRoastedCorn,
-                                &part_ResourceBarrel, &part_ResourceWater, &part_RoastedCorn, &part_ForgeHammer,
-                                &part_ForgeAsdiumOre, &part_ResourceCornOil, &part_ResourceBowl, &part_ResourceGrits,
-                                &part_ResourceBlackOil, &part_ResourceGrape, &objectTextName})
-    map.Remap(*part);
+  map.Remap(part_Pointer);
+  for (const WorkerCarriedPart& part : kWorkerCarriedParts) map.Remap(this->*part.field);
+  map.Remap(objectTextName);
   map.Remap(anim);
   map.Remap(agent);
 }
@@ -306,32 +305,30 @@ void VantorWorker::ResetJobStatus() {
 
 void VantorWorker::ResetAnimation() {
   Step step(*this);
-  poses_.Ask(static_cast<uint16_t>((1u << kPoses) - 1), false);
+  poses_.Ask(static_cast<PoseMask>((uint64_t{1} << kPoses) - 1), false);
 }
 
 void VantorWorker::HiddenAllPartResource() {
   Step step(*this);
-  looks_.Ask(static_cast<uint16_t>((1u << kCarried) - 1), false);
+  looks_.Ask(static_cast<LookMask>((uint64_t{1} << kCarried) - 1), false);
 }
 
 // Carries out what the step asked for: only the looks and poses that differ from what was last
 // given are touched. Everything a step asks ends up as asked; the order in which a step hides and
 // then shows its items and sets its poses is not seen by anyone.
 void VantorWorker::ApplyLooks() {
-  static constexpr Ref<GameObject> VantorWorker::*kLookFields[kLooks] = {
-      &VantorWorker::part_ResourceAsdiumOre, &VantorWorker::part_ResourceCorn,
-      &VantorWorker::part_ResourceRoastedCorn, &VantorWorker::part_ResourceBarrel,
-      &VantorWorker::part_ResourceWater, &VantorWorker::part_RoastedCorn,
-      &VantorWorker::part_ForgeHammer, &VantorWorker::part_ForgeAsdiumOre,
-      &VantorWorker::part_ResourceCornOil, &VantorWorker::part_ResourceBowl,
-      &VantorWorker::part_ResourceGrits, &VantorWorker::part_ResourceBlackOil,
-      &VantorWorker::part_ResourceGrape, &VantorWorker::objectTextName};
+  static constexpr auto kLookFields = [] {
+    std::array<Ref<GameObject> VantorWorker::*, kLooks> fields{};
+    for (const WorkerCarriedPart& part : kWorkerCarriedParts) fields[static_cast<size_t>(part.look)] = part.field;
+    fields[static_cast<size_t>(Look::NameLabel)] = &VantorWorker::objectTextName;
+    return fields;
+  }();
   static constexpr std::string_view kPoseNames[kPoses] = {"isShoot",    "isWalk",  "isWorking", "isFinishedWorking",
                                                           "isCampfire", "isForge", "isHold"};
   // The campfire puts the roasting cob away itself when the roast ends.
-  constexpr uint16_t kPutAwayByOthers = 1u << static_cast<int>(Look::CobOnStick);
+  constexpr LookMask kPutAwayByOthers = LookMask{1} << static_cast<int>(Look::CobOnStick);
 
-  for (uint16_t stale = looks_.Stale(kPutAwayByOthers); stale != 0; stale &= static_cast<uint16_t>(stale - 1)) {
+  for (LookMask stale = looks_.Stale(kPutAwayByOthers); stale != 0; stale &= static_cast<LookMask>(stale - 1)) {
     const int i = std::countr_zero(stale);
     if (GameObject* o = (this->*kLookFields[i]).get()) o->SetActive((looks_.wanted >> i) & 1u);
   }
@@ -341,9 +338,9 @@ void VantorWorker::ApplyLooks() {
     posesOf_ = anim.id();
     poses_.known = 0;
   }
-  if (uint16_t stale = poses_.Stale(0)) {
+  if (PoseMask stale = poses_.Stale(0)) {
     if (Animator* a = anim.get())
-      for (; stale != 0; stale &= static_cast<uint16_t>(stale - 1)) {
+      for (; stale != 0; stale &= static_cast<PoseMask>(stale - 1)) {
         const int i = std::countr_zero(stale);
         a->SetBool(kPoseNames[i], (poses_.wanted >> i) & 1u);
       }
@@ -354,23 +351,23 @@ void VantorWorker::ApplyLooks() {
 // --- What the worker shows.
 
 void VantorWorker::ShowCarriedProduct() {
-  Look look;
-  switch (job_TargetResource) {
-    case TypeConsumable::None: SetAnim(Pose::Walk, true); return;
-    case TypeConsumable::AsdiumOre: look = Look::AsdiumOre; break;
-    case TypeConsumable::Corn: look = Look::Corn; break;
-    case TypeConsumable::RoastedCorn: look = Look::RoastedCorn; break;
-    case TypeConsumable::Bowl: look = Look::Bowl; break;
-    case TypeConsumable::Barrel: look = Look::Barrel; break;
-    case TypeConsumable::Water: look = Look::Water; break;
-    case TypeConsumable::CornOil: look = Look::CornOil; break;
-    case TypeConsumable::BlackOil: look = Look::BlackOil; break;
-    case TypeConsumable::Grits: look = Look::Grits; break;
-    case TypeConsumable::Grape: look = Look::Grape; break;
-    default: return;  // currencies, Trash and SolidAsdium are never carried
+  // Product kind -> the look that shows it (or -1), from the rows of the carried parts.
+  static constexpr auto kProductLooks = [] {
+    std::array<int8_t, VantorConstant::kConsumableCount + 1> looks{};
+    looks.fill(-1);
+    for (const WorkerCarriedPart& part : kWorkerCarriedParts)
+      if (part.product != TypeConsumable::None) looks[static_cast<size_t>(part.product)] = static_cast<int8_t>(part.look);
+    return looks;
+  }();
+  if (job_TargetResource == TypeConsumable::None) {
+    SetAnim(Pose::Walk, true);
+    return;
   }
+  const auto kind = static_cast<size_t>(job_TargetResource);
+  // Currencies, Trash and SolidAsdium are never carried.
+  if (kind >= kProductLooks.size() || kProductLooks[kind] < 0) return;
   SetAnim(Pose::FinishedWorking, true);
-  Show(look, true);
+  Show(static_cast<Look>(kProductLooks[kind]), true);
 }
 
 void VantorWorker::ShowCarriedInput() {

@@ -9,6 +9,9 @@
 // office and site, which pose to take and which carried item to show.
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
 
 #include "core/VantorConstant.h"
 #include "platform/Animator.h"
@@ -25,33 +28,87 @@ class VantorIJobDoor;
 class OrvIJobPlace;
 class Collider;
 
+// What a worker carries or holds, one row per item or tool, in the order HiddenAllPartResource
+// hides them: the look's name, the worker's field that holds its part, the part's name in
+// templates/worker.json (and of its object in the worker's tree), and the product whose walk back
+// to the job door shows it (None: a tool, or what is only carried out to a site). The look
+// enumeration, the part fields, the template's part list, the cloning of the parts and the walk
+// back's looks all come from these rows: a new carried item is one row here and its part (with its
+// look) in templates/worker.json.
+#define VANTOR_WORKER_CARRIED_PARTS(ROW)                              \
+  ROW(AsdiumOre, part_ResourceAsdiumOre, "asdiumOre", AsdiumOre)       \
+  ROW(Corn, part_ResourceCorn, "corn", Corn)                           \
+  ROW(RoastedCorn, part_ResourceRoastedCorn, "roastedCorn", RoastedCorn) \
+  ROW(Barrel, part_ResourceBarrel, "barrel", Barrel)                   \
+  ROW(Water, part_ResourceWater, "water", Water)                       \
+  /* the cob held over a campfire */                                  \
+  ROW(CobOnStick, part_RoastedCorn, "cobOnStick", None)                \
+  ROW(ForgeHammer, part_ForgeHammer, "forgeHammer", None)              \
+  ROW(ForgeOre, part_ForgeAsdiumOre, "forgeOre", None)                 \
+  ROW(CornOil, part_ResourceCornOil, "cornOil", CornOil)               \
+  ROW(Bowl, part_ResourceBowl, "bowl", Bowl)                           \
+  ROW(Grits, part_ResourceGrits, "grits", Grits)                       \
+  ROW(BlackOil, part_ResourceBlackOil, "blackOil", BlackOil)           \
+  ROW(Grape, part_ResourceGrape, "grape", Grape)
+
+namespace worker_looks {
+
+// The narrowest unsigned integer with a bit for each of `n` looks or poses.
+template <int n>
+using MaskFor = std::conditional_t<n <= 8, uint8_t, std::conditional_t<n <= 16, uint16_t,
+                                   std::conditional_t<n <= 32, uint32_t, uint64_t>>>;
+
+}  // namespace worker_looks
+
 class VantorWorker : public ComponentOf<VantorWorker> {
   // One bit per look or pose: what was last given to the object or animator (where known), and
   // what the step in progress asks for. A step hides everything and then shows what it needs, so
   // the asks are gathered and only the bits that end up different from the given state are set.
+  template <class Mask>
   struct Bits {
-    uint16_t given = 0;
-    uint16_t known = 0;  // none at first: the first ask of each bit is always carried out
-    uint16_t wanted = 0;
-    uint16_t asked = 0;
-    void Ask(uint16_t mask, bool on) {
+    Mask given = 0;
+    Mask known = 0;  // none at first: the first ask of each bit is always carried out
+    Mask wanted = 0;
+    Mask asked = 0;
+    void Ask(Mask mask, bool on) {
       asked |= mask;
-      wanted = static_cast<uint16_t>(on ? wanted | mask : wanted & ~mask);
+      wanted = static_cast<Mask>(on ? wanted | mask : wanted & ~mask);
     }
     // The asked bits that must be carried out; `recheck`: bits given as on that others may turn off.
-    uint16_t Stale(uint16_t recheck) const {
-      return static_cast<uint16_t>(asked & (~known | (given ^ wanted) | (wanted & given & recheck)));
+    Mask Stale(Mask recheck) const {
+      return static_cast<Mask>(asked & (~known | (given ^ wanted) | (wanted & given & recheck)));
     }
     void Settle() {
-      given = static_cast<uint16_t>((given & ~asked) | (wanted & asked));
+      given = static_cast<Mask>((given & ~asked) | (wanted & asked));
       known |= asked;
       asked = 0;
     }
   };
+
+ public:
+  // What the worker shows on its own: the carried items and tools (VANTOR_WORKER_CARRIED_PARTS), then
+  // its name label.
+  enum class Look : uint8_t {
+#define VANTOR_WORKER_LOOK(look, field, key, product) look,
+    VANTOR_WORKER_CARRIED_PARTS(VANTOR_WORKER_LOOK)
+#undef VANTOR_WORKER_LOOK
+    NameLabel
+  };
+  static constexpr int kCarried = static_cast<int>(Look::NameLabel);  // the looks before NameLabel
+  static constexpr int kLooks = kCarried + 1;
+  // The animator bools, in the order ResetAnimation clears them.
+  enum class Pose : uint8_t { Shoot, Walk, Working, FinishedWorking, Campfire, Forge, Hold };
+  static constexpr int kPoses = 7;
+  using LookMask = worker_looks::MaskFor<kLooks>;
+  using PoseMask = worker_looks::MaskFor<kPoses>;
+  static_assert(kLooks <= 64, "one bit per look: split the looks before there are more than 64");
+  static_assert(sizeof(LookMask) * 8 >= kLooks && sizeof(PoseMask) * 8 >= kPoses, "every look and pose has its bit");
+
+ private:
   // Read by every step and every contact, so kept first, next to the flags the scene reads of every
   // component, with the job fields, the animator and the home and office flags right after.
-  Bits looks_;
-  Bits poses_;
+  Bits<LookMask> looks_;
+  Bits<PoseMask> poses_;
   RefId posesOf_;  // the animator poses_ describes; another one (or none) starts it over
   uint8_t openSteps_ = 0;
   // The job door's object, learnt once per door (officeOf_: the door it was learnt of); nullptr
@@ -95,19 +152,9 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   // these at their objects before its first frame and show or hide them only through it (the
   // roasting cob, which the campfire puts away itself, it shows again while it still wants it).
   Ref<GameObject> part_Pointer;  // selection marker, shown by the worker panel
-  Ref<GameObject> part_ResourceAsdiumOre;
-  Ref<GameObject> part_ResourceCorn;
-  Ref<GameObject> part_ResourceRoastedCorn;
-  Ref<GameObject> part_ResourceBarrel;
-  Ref<GameObject> part_ResourceWater;
-  Ref<GameObject> part_RoastedCorn;  // the cob held over a campfire
-  Ref<GameObject> part_ForgeHammer;
-  Ref<GameObject> part_ForgeAsdiumOre;
-  Ref<GameObject> part_ResourceCornOil;
-  Ref<GameObject> part_ResourceBowl;
-  Ref<GameObject> part_ResourceGrits;
-  Ref<GameObject> part_ResourceBlackOil;
-  Ref<GameObject> part_ResourceGrape;
+#define VANTOR_WORKER_PART_FIELD(look, field, key, product) Ref<GameObject> field;
+  VANTOR_WORKER_CARRIED_PARTS(VANTOR_WORKER_PART_FIELD)
+#undef VANTOR_WORKER_PART_FIELD
 
   Ref<GameObject> objectTextName;  // floating name label (carries a Label); remembered like the parts
   float smoothRotationTextName = 10;  // degrees per second the label may turn
@@ -135,18 +182,6 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   void RemapRefs(CloneMap& map) override;
 
  private:
-  // The animator bools, in the order ResetAnimation clears them.
-  enum class Pose : uint8_t { Shoot, Walk, Working, FinishedWorking, Campfire, Forge, Hold };
-  static constexpr int kPoses = 7;
-  // What the worker shows on its own: the carried items and tools, in the order
-  // HiddenAllPartResource hides them, then its name label.
-  enum class Look : uint8_t {
-    AsdiumOre, Corn, RoastedCorn, Barrel, Water, CobOnStick, ForgeHammer, ForgeOre, CornOil, Bowl, Grits,
-    BlackOil, Grape, NameLabel
-  };
-  static constexpr int kCarried = 13;  // the looks before NameLabel
-  static constexpr int kLooks = 14;
-
   // Gathers the asks of one step; the outermost one carries them out when it ends.
   class Step {
    public:
@@ -172,8 +207,8 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   void GoToOffice(VantorDoorRestArea* home, const Office& office);
   void StandStill();
   void WalkTo(Vec3 position);
-  void SetAnim(Pose pose, bool value) { poses_.Ask(static_cast<uint16_t>(1u << static_cast<int>(pose)), value); }
-  void Show(Look look, bool shown) { looks_.Ask(static_cast<uint16_t>(1u << static_cast<int>(look)), shown); }
+  void SetAnim(Pose pose, bool value) { poses_.Ask(static_cast<PoseMask>(PoseMask{1} << static_cast<int>(pose)), value); }
+  void Show(Look look, bool shown) { looks_.Ask(static_cast<LookMask>(LookMask{1} << static_cast<int>(look)), shown); }
   void ApplyLooks();
   void ShowCarriedProduct();  // walking back with the product
   void ShowCarriedInput();    // walking to the site with its input
@@ -181,5 +216,30 @@ class VantorWorker : public ComponentOf<VantorWorker> {
   void TurnNameLabel();
 
 };
+
+// One row of VANTOR_WORKER_CARRIED_PARTS, for the content that builds the worker's template.
+struct WorkerCarriedPart {
+  VantorWorker::Look look;
+  Ref<GameObject> VantorWorker::*field;
+  std::string_view key;     // its name in templates/worker.json and of its object
+  TypeConsumable product;   // the product whose walk back shows it; None: none does
+};
+
+inline constexpr WorkerCarriedPart kWorkerCarriedParts[] = {
+#define VANTOR_WORKER_CARRIED_ROW(look, field, key, product) \
+  {VantorWorker::Look::look, &VantorWorker::field, key, TypeConsumable::product},
+    VANTOR_WORKER_CARRIED_PARTS(VANTOR_WORKER_CARRIED_ROW)
+#undef VANTOR_WORKER_CARRIED_ROW
+};
+static_assert(std::size(kWorkerCarriedParts) == VantorWorker::kCarried);
+// Two rows for one product, or of one part name, would leave one of them never shown.
+static_assert([] {
+  for (size_t i = 0; i < std::size(kWorkerCarriedParts); ++i)
+    for (size_t j = i + 1; j < std::size(kWorkerCarriedParts); ++j) {
+      const WorkerCarriedPart &a = kWorkerCarriedParts[i], &b = kWorkerCarriedParts[j];
+      if (a.key == b.key || (a.product == b.product && a.product != TypeConsumable::None)) return false;
+    }
+  return true;
+}(), "every carried part has a name and a product of its own");
 
 }  // namespace vantor

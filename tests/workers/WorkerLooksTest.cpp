@@ -82,15 +82,30 @@ TEST_P(Poses, ShowTheItemAndPoseOfTheLeg) {
 
   for (const char* bool_ : {"isWalk", "isWorking", "isFinishedWorking", "isCampfire", "isForge", "isHold", "isShoot"})
     EXPECT_EQ(w.anim->GetBool(bool_), c.pose && std::string(c.pose) == bool_) << bool_;
-  for (Ref<GameObject> W::*part :
-       {&W::part_ResourceAsdiumOre, &W::part_ResourceCorn, &W::part_ResourceRoastedCorn, &W::part_ResourceBarrel,
-        &W::part_ResourceWater, &W::part_RoastedCorn, &W::part_ForgeHammer, &W::part_ForgeAsdiumOre,
-        &W::part_ResourceCornOil, &W::part_ResourceBowl, &W::part_ResourceGrits, &W::part_ResourceBlackOil,
-        &W::part_ResourceGrape})
-    EXPECT_EQ(Shown(w.*part), part == c.shown || part == c.alsoShown) << (w.*part)->name();
+  for (const WorkerCarriedPart& part : kWorkerCarriedParts)
+    EXPECT_EQ(Shown(w.*part.field), part.field == c.shown || part.field == c.alsoShown) << part.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, Poses, ::testing::ValuesIn(kPoses), ByName());
+
+// Every product a carried part is listed for shows that part, and no other, on the walk back; every
+// part is built into the shipped worker under its own name.
+TEST_F(WorkerColony, EveryCarriedPartShowsOnTheWalkBackWithItsProduct) {
+  VantorWorker& w = Employed("Bob", {50, 0, 50});
+  Frames(1);
+  for (const WorkerCarriedPart& row : kWorkerCarriedParts) {
+    ASSERT_TRUE(w.*row.field) << row.key << " is missing from the worker template";
+    EXPECT_EQ((w.*row.field)->name(), row.key);
+    if (row.product == C::None) continue;
+    w.job_Finished = true;
+    w.job_TargetResource = row.product;
+    w.ResetAnimation();
+    w.GoToOffice();
+    for (const WorkerCarriedPart& part : kWorkerCarriedParts)
+      EXPECT_EQ(Shown(w.*part.field), part.field == row.field) << "back with " << row.key << ": " << part.key;
+    EXPECT_TRUE(w.anim->GetBool("isFinishedWorking")) << row.key;
+  }
+}
 
 TEST_F(WorkerColony, AtItsDoorAReadyWorkerShowsNothingAndWaits) {
   VantorWorker& w = Employed("Bob", {50, 0, 50});

@@ -586,9 +586,7 @@ void NavMeshNavigation::BuildGrid() {
     snapPosture_[i] = PostureOf(w);
     snapTX_[i] = w.hasTarget ? w.target.x : std::numeric_limits<float>::max();
     snapTZ_[i] = w.hasTarget ? w.target.z : std::numeric_limits<float>::max();
-    int cx = std::clamp(static_cast<int>(std::floor((w.pos.x - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
-    int cz = std::clamp(static_cast<int>(std::floor((w.pos.z - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
-    int cell = cz * gridW_ + cx;
+    int cell = GridZ(w.pos.z) * gridW_ + GridX(w.pos.x);
     cellOf_[i] = cell;
     if (cellCount_[static_cast<size_t>(cell)]++ == 0) occupied_.push_back(static_cast<uint32_t>(cell));
   }
@@ -727,6 +725,12 @@ void NavMeshNavigation::Settle(float dt) {
     wroteX_[i] = walkers_[i].pos.x;
     wroteZ_[i] = walkers_[i].pos.z;
   }
+  ShareOutOverlaps();
+  HoldClearance(dt);
+}
+
+void NavMeshNavigation::ShareOutOverlaps() {
+  const size_t n = walkers_.size();
   // Overlaps left after every walker's step are shared out again on where the walkers now stand,
   // as the step shares them: pair by pair in walker order, each pair moved apart at once, so that
   // a dense crowd comes apart in a few rounds.
@@ -743,39 +747,35 @@ void NavMeshNavigation::Settle(float dt) {
       Walker& w = walkers_[i];
       const float radius = snapR_[i];
       const uint8_t posture = PostureOf(w);
-      const int cx = cellOf_[i] % gridW_, cz = cellOf_[i] / gridW_;
-      int seen = 0;
-      for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
-        for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
-          const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
-          const uint32_t end = cellStart_[cell] + cellCount_[cell];
-          for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
-            const uint32_t j = cellItems_[k];
-            // Each pair once a round: by the first of the two that this round looks at.
-            if (j == i || (j < i && settleMark_[j] == round)) continue;
-            Walker& o = walkers_[j];
-            const float ox = o.pos.x - w.pos.x, oz = o.pos.z - w.pos.z, reach = radius + snapR_[j];
-            const float d2 = ox * ox + oz * oz;
-            if (d2 >= reach * reach) continue;
-            ++seen;
-            const float d = std::sqrt(d2);
-            const float nx = d > 1e-4f ? ox / d : 1.0f, nz = d > 1e-4f ? oz / d : 0.0f;
-            const float share = OverlapShare(w, posture, o, PostureOf(o)), depth = reach - d;
-            w.pos.x -= nx * depth * share;
-            w.pos.z -= nz * depth * share;
-            o.pos.x += nx * depth * (1 - share);
-            o.pos.z += nz * depth * (1 - share);
-            for (uint32_t m : {i, j})
-              if (settleQueued_[m] != round) {
-                settleQueued_[m] = round;
-                settleNext_.push_back(m);
-              }
+      VisitNearby(cellOf_[i] % gridW_, cellOf_[i] / gridW_, [&](uint32_t j) {
+        // Each pair once a round: by the first of the two that this round looks at.
+        if (j == i || (j < i && settleMark_[j] == round)) return false;
+        Walker& o = walkers_[j];
+        const float ox = o.pos.x - w.pos.x, oz = o.pos.z - w.pos.z, reach = radius + snapR_[j];
+        const float d2 = ox * ox + oz * oz;
+        if (d2 >= reach * reach) return false;
+        const float d = std::sqrt(d2);
+        const float nx = d > 1e-4f ? ox / d : 1.0f, nz = d > 1e-4f ? oz / d : 0.0f;
+        const float share = OverlapShare(w, posture, o, PostureOf(o)), depth = reach - d;
+        w.pos.x -= nx * depth * share;
+        w.pos.z -= nz * depth * share;
+        o.pos.x += nx * depth * (1 - share);
+        o.pos.z += nz * depth * (1 - share);
+        for (uint32_t m : {i, j})
+          if (settleQueued_[m] != round) {
+            settleQueued_[m] = round;
+            settleNext_.push_back(m);
           }
-        }
+        return true;
+      });
     }
     std::sort(settleNext_.begin(), settleNext_.end());
     settleNow_.swap(settleNext_);
   }
+}
+
+void NavMeshNavigation::HoldClearance(float dt) {
+  const size_t n = walkers_.size();
   // A walker that stood clear of the footprints at the frame's start stays clear; one that was not
   // (stepping up to a door, or out of a building placed over it) walks out freely.
   for (size_t i = 0; i < n; ++i) {
@@ -806,22 +806,41 @@ void NavMeshNavigation::Settle(float dt) {
   }
 }
 
-void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
-  Walker& w = walkers_[i];
-  const float speed = NonNegative(w.agent->speed), radius = NonNegative(w.agent->radius);
-  const float px = w.pos.x, pz = w.pos.z;
-  const float step = speed * dt;
+int NavMeshNavigation::GridX(float x) const {
+  return std::clamp(static_cast<int>(std::floor((x - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
+}
 
-  // Where the walker wants to go this frame.
-  float dx = 0, dz = 0, dist = 0;
-  bool moving = false, arriving = false;
+int NavMeshNavigation::GridZ(float z) const {
+  return std::clamp(static_cast<int>(std::floor((z - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
+}
+
+// The walkers listed in the cell (cx, cz) and the eight around it, in a fixed order, until
+// kMaxNeighbours of them have counted (`visit` returns whether the one it was given counts).
+template <class Visit>
+void NavMeshNavigation::VisitNearby(int cx, int cz, Visit&& visit) const {
+  int seen = 0;
+  for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
+    for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
+      const size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
+      const uint32_t end = cellStart_[cell] + cellCount_[cell];
+      for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k)
+        if (visit(cellItems_[k])) ++seen;
+    }
+}
+
+// --- one walker's step
+
+NavMeshNavigation::Heading NavMeshNavigation::HeadFor(Walker& w, float speed, float dt) {
+  const float px = w.pos.x, pz = w.pos.z;
+  Heading h;
   if (w.mode == Mode::Walking) {
+    // Corners passed close enough count as reached; the last one is walked onto.
     for (;;) {
       const Vec3& c = w.corner[w.next];
-      dx = c.x - px;
-      dz = c.z - pz;
-      dist = std::sqrt(dx * dx + dz * dz);
-      if (w.next + 1 < w.corners && dist <= kCornerSlack) {
+      h.dx = c.x - px;
+      h.dz = c.z - pz;
+      h.dist = std::sqrt(h.dx * h.dx + h.dz * h.dz);
+      if (w.next + 1 < w.corners && h.dist <= kCornerSlack) {
         ++w.next;
         w.lastCornerDist = std::numeric_limits<float>::max();
         continue;
@@ -829,124 +848,136 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
       break;
     }
     if (w.next + 1 == w.corners && !w.final && !w.queued) Enqueue(w);  // ask for the next leg early
-    arriving = w.next + 1 == w.corners && dist <= step;
-    moving = true;
+    h.arriving = w.next + 1 == w.corners && h.dist <= speed * dt;
+    h.moving = true;
   } else if (w.mode == Mode::Approach) {
-    dx = w.target.x - px;
-    dz = w.target.z - pz;
-    dist = std::sqrt(dx * dx + dz * dz);
-    moving = dist > 1e-4f;
+    h.dx = w.target.x - px;
+    h.dz = w.target.z - pz;
+    h.dist = std::sqrt(h.dx * h.dx + h.dz * h.dz);
+    h.moving = h.dist > 1e-4f;
   }
-  float desX = 0, desZ = 0;
-  if (moving && dist > 1e-6f) {
-    float s = std::min(speed, dist / dt) / dist;
-    desX = dx * s;
-    desZ = dz * s;
+  if (h.moving && h.dist > 1e-6f) {
+    float s = std::min(speed, h.dist / dt) / h.dist;
+    h.desX = h.dx * s;
+    h.desZ = h.dz * s;
   }
+  return h;
+}
 
-  // Other walkers: step aside from those about to meet, and out of those already overlapping.
-  float avoidX = 0, avoidZ = 0, pushX = 0, pushZ = 0;
+NavMeshNavigation::Stretch NavMeshNavigation::StretchOf(const Walker& w, float radius) {
+  Stretch s;
+  s.posture = PostureOf(w);
+  s.last = w.mode == Mode::Walking && w.final && w.next + 1 == w.corners;
+  s.waitsInCrowd = s.posture == kInCrowd && !w.queued;
+  const float ex = w.target.x - w.pos.x, ez = w.target.z - w.pos.z;
+  s.toEnd2 = ex * ex + ez * ez;
+  s.nearEnd = s.last && s.toEnd2 <= (kCrowdWidths * 2 * radius) * (kCrowdWidths * 2 * radius);
+  return s;
+}
+
+NavMeshNavigation::Company NavMeshNavigation::MeetNeighbours(uint32_t i, const Walker& w, const Heading& h,
+                                                             const Stretch& s, float speed, float radius) const {
+  const float px = w.pos.x, pz = w.pos.z;
   const float range = settings_.neighbourRange;
-  int cx = std::clamp(static_cast<int>(std::floor((px - gridMinX_) * gridInvCell_)), 0, gridW_ - 1);
-  int cz = std::clamp(static_cast<int>(std::floor((pz - gridMinZ_) * gridInvCell_)), 0, gridH_ - 1);
-  int seen = 0;
+  Company c;
+  VisitNearby(GridX(px), GridZ(pz), [&](uint32_t j) {
+    if (j == i) return false;
+    const float ox = snapX_[j] - px, oz = snapZ_[j] - pz;
+    const float d2 = ox * ox + oz * oz;
+    if (d2 >= range * range) return false;
+    const float d = std::sqrt(d2);
+    const float reach = radius + snapR_[j];
+    const uint8_t other = snapPosture_[j];
+    const float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
+    const bool samePlace = w.hasTarget && gx * gx + gz * gz < kSamePlace * kSamePlace;
+    if (d < reach + kAvoidMargin && (s.last || s.waitsInCrowd)) JudgePlace(w, s, j, other, samePlace, reach, c);
+    if (d < reach) {
+      // Of an overlap, a walker that holds its ground gives way least: one standing for good
+      // always, one in a crowd to its crowd and to those coming to join it. To walkers passing
+      // on to other places a crowd gives way as walkers on their way do to each other.
+      const float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
+      const float share = Share(s.posture, other, samePlace);
+      c.pushX -= nx * (reach - d) * share;
+      c.pushZ -= nz * (reach - d) * share;
+    }
+    if (!h.moving) return true;
+    // Walkers on their way keep a little room from those beside them.
+    if (d < reach + kSeparation && d > 1e-4f && other == kMoving) {
+      const float t = (reach + kSeparation - d) / kSeparation;
+      c.avoidX -= ox / d * t * speed * kSeparationWeight;
+      c.avoidZ -= oz / d * t * speed * kSeparationWeight;
+    }
+    AvoidMeeting(h, j, ox, oz, reach, speed, c);
+    return true;
+  });
+  return c;
+}
+
+void NavMeshNavigation::JudgePlace(const Walker& w, const Stretch& s, uint32_t j, uint8_t other, bool samePlace,
+                                   float reach, Company& c) const {
   // The place this walker goes to is taken: one at arm's length stands there for good (it went to
   // the same place, or stands on the spot), or stands in the crowd for that place. Walkers standing
   // for other places do not take it, however near they stand.
-  bool taken = false;
-  bool sameAhead = false;  // one at arm's length on its way to the same place, nearer to it
-  const uint8_t posture = PostureOf(w);
-  const bool lastStretch = w.mode == Mode::Walking && w.final && w.next + 1 == w.corners;
-  const bool waitsInCrowd = posture == kInCrowd && !w.queued;
-  const float toEnd2 = (w.target.x - px) * (w.target.x - px) + (w.target.z - pz) * (w.target.z - pz);
-  const bool nearEnd = lastStretch && toEnd2 <= (kCrowdWidths * 2 * radius) * (kCrowdWidths * 2 * radius);
-  for (int z = std::max(0, cz - 1); z <= std::min(gridH_ - 1, cz + 1) && seen < kMaxNeighbours; ++z)
-    for (int x = std::max(0, cx - 1); x <= std::min(gridW_ - 1, cx + 1) && seen < kMaxNeighbours; ++x) {
-      size_t cell = static_cast<size_t>(z) * static_cast<size_t>(gridW_) + static_cast<size_t>(x);
-      const uint32_t end = cellStart_[cell] + cellCount_[cell];
-      for (uint32_t k = cellStart_[cell]; k < end && seen < kMaxNeighbours; ++k) {
-        uint32_t j = cellItems_[k];
-        if (j == i) continue;
-        float ox = snapX_[j] - px, oz = snapZ_[j] - pz;
-        float d2 = ox * ox + oz * oz;
-        if (d2 >= range * range) continue;
-        ++seen;
-        float d = std::sqrt(d2);
-        float reach = radius + snapR_[j];
-        const uint8_t other = snapPosture_[j];
-        const float gx = w.target.x - snapTX_[j], gz = w.target.z - snapTZ_[j];
-        const bool samePlace = w.hasTarget && gx * gx + gz * gz < kSamePlace * kSamePlace;
-        if (d < reach + kAvoidMargin && (lastStretch || waitsInCrowd)) {
-          const float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
-          const bool nearer = ex * ex + ez * ez < toEnd2;
-          // A crowd member keeps its place while one of the crowd stands nearer to it, so that the
-          // crowd walks on once the place is free.
-          taken = taken || (other == kFirm && (samePlace || ex * ex + ez * ez < reach * reach)) ||
-                  (other == kInCrowd && samePlace && (lastStretch || nearer));
-          sameAhead = sameAhead || (other == kMoving && samePlace && nearer);
-        }
-        if (d < reach) {
-          // Of an overlap, a walker that holds its ground gives way least: one standing for good
-          // always, one in a crowd to its crowd and to those coming to join it. To walkers passing
-          // on to other places a crowd gives way as walkers on their way do to each other.
-          float nx = d > 1e-4f ? ox / d : (i < j ? 1.0f : -1.0f), nz = d > 1e-4f ? oz / d : 0.0f;
-          float share = Share(posture, other, samePlace);
-          pushX -= nx * (reach - d) * share;
-          pushZ -= nz * (reach - d) * share;
-        }
-        if (!moving) continue;
-        // Walkers on their way keep a little room from those beside them.
-        if (d < reach + kSeparation && d > 1e-4f && snapPosture_[j] == kMoving) {
-          const float t = (reach + kSeparation - d) / kSeparation;
-          avoidX -= ox / d * t * speed * kSeparationWeight;
-          avoidZ -= oz / d * t * speed * kSeparationWeight;
-        }
-        // The other's motion as this walker sees it, and when they would be closest.
-        float ux = snapVX_[j] - desX, uz = snapVZ_[j] - desZ;
-        float uu = ux * ux + uz * uz;
-        if (uu < 1e-6f) continue;
-        float t = -(ox * ux + oz * uz) / uu;
-        if (t <= 0 || t > kAvoidHorizon) continue;
-        float qx = ox + ux * t, qz = oz + uz * t;
-        float q = std::sqrt(qx * qx + qz * qz);
-        float clear = reach + kAvoidMargin;
-        if (q >= clear) continue;
-        float ax, az;
-        if (q > 1e-3f) {
-          ax = -qx / q;
-          az = -qz / q;
-        } else {
-          // On one line (head on, or one catching up with the other): step to the right of the
-          // way the other comes at this walker. Seen from the other walker that way is reversed,
-          // so the two always step to opposite sides.
-          float f = std::sqrt(uu);
-          ax = uz / f;
-          az = -ux / f;
-        }
-        float weight = (1.0f - t / kAvoidHorizon) * (clear - q) / clear * speed * 1.5f;
-        avoidX += ax * weight;
-        avoidZ += az * weight;
-      }
-    }
+  const float ex = w.target.x - snapX_[j], ez = w.target.z - snapZ_[j];
+  const bool nearer = ex * ex + ez * ez < s.toEnd2;
+  // A crowd member keeps its place while one of the crowd stands nearer to it, so that the
+  // crowd walks on once the place is free.
+  c.taken = c.taken || (other == kFirm && (samePlace || ex * ex + ez * ez < reach * reach)) ||
+            (other == kInCrowd && samePlace && (s.last || nearer));
+  c.sameAhead = c.sameAhead || (other == kMoving && samePlace && nearer);
+}
 
-  float steerX = desX + avoidX, steerZ = desZ + avoidZ;
-  float steer = std::sqrt(steerX * steerX + steerZ * steerZ);
+void NavMeshNavigation::AvoidMeeting(const Heading& h, uint32_t j, float ox, float oz, float reach, float speed,
+                                     Company& c) const {
+  // The other's motion as this walker sees it, and when they would be closest.
+  const float ux = snapVX_[j] - h.desX, uz = snapVZ_[j] - h.desZ;
+  const float uu = ux * ux + uz * uz;
+  if (uu < 1e-6f) return;
+  const float t = -(ox * ux + oz * uz) / uu;
+  if (t <= 0 || t > kAvoidHorizon) return;
+  const float qx = ox + ux * t, qz = oz + uz * t;
+  const float q = std::sqrt(qx * qx + qz * qz);
+  const float clear = reach + kAvoidMargin;
+  if (q >= clear) return;
+  float ax, az;
+  if (q > 1e-3f) {
+    ax = -qx / q;
+    az = -qz / q;
+  } else {
+    // On one line (head on, or one catching up with the other): step to the right of the
+    // way the other comes at this walker. Seen from the other walker that way is reversed,
+    // so the two always step to opposite sides.
+    const float f = std::sqrt(uu);
+    ax = uz / f;
+    az = -ux / f;
+  }
+  const float weight = (1.0f - t / kAvoidHorizon) * (clear - q) / clear * speed * 1.5f;
+  c.avoidX += ax * weight;
+  c.avoidZ += az * weight;
+}
+
+void NavMeshNavigation::Steer(Walker& w, const Heading& h, const Company& c, float speed, float dt) {
+  if (!h.moving) {
+    w.vx = w.vz = 0;
+    return;
+  }
+  float steerX = h.desX + c.avoidX, steerZ = h.desZ + c.avoidZ;
+  const float steer = std::sqrt(steerX * steerX + steerZ * steerZ);
   if (steer > speed) {
     steerX *= speed / steer;
     steerZ *= speed / steer;
   }
-  float blend = std::min(1.0f, dt * kResponse);
-  if (moving) {
-    w.vx += (steerX - w.vx) * blend;
-    w.vz += (steerZ - w.vz) * blend;
-  } else {
-    w.vx = w.vz = 0;
-  }
+  const float blend = std::min(1.0f, dt * kResponse);
+  w.vx += (steerX - w.vx) * blend;
+  w.vz += (steerZ - w.vz) * blend;
+}
 
-  float nx = px + w.vx * dt + pushX, nz = pz + w.vz * dt + pushZ;
-  if (arriving && avoidX == 0 && avoidZ == 0) {
-    nx = w.corner[w.next].x + pushX;
-    nz = w.corner[w.next].z + pushZ;
+float NavMeshNavigation::Move(Walker& w, const Heading& h, const Company& c, float step, float dt) {
+  const float px = w.pos.x, pz = w.pos.z;
+  float nx = px + w.vx * dt + c.pushX, nz = pz + w.vz * dt + c.pushZ;
+  if (h.arriving && c.avoidX == 0 && c.avoidZ == 0) {
+    nx = w.corner[w.next].x + c.pushX;
+    nz = w.corner[w.next].z + c.pushZ;
   }
   // Being pushed never takes a walker off the mesh; one already off it (stepping up to a door)
   // may move freely.
@@ -954,68 +985,93 @@ void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
 
   float ny = w.pos.y;
   if (w.mode == Mode::Walking) {
-    const Vec3& c = w.corner[w.next];
-    ny += dist > 1e-4f ? (c.y - ny) * std::min(1.0f, step / dist) : c.y - ny;
+    const Vec3& corner = w.corner[w.next];
+    ny += h.dist > 1e-4f ? (corner.y - ny) * std::min(1.0f, step / h.dist) : corner.y - ny;
   }
-  float mx = nx - px, mz = nz - pz;
+  const float mx = nx - px, mz = nz - pz;
   w.pos = {nx, ny, nz};
   w.object->SetPosition(w.pos);
-  float moved2 = mx * mx + mz * mz;
+  const float moved2 = mx * mx + mz * mz;
   if (moved2 > 1e-8f) w.object->SetRotation(Quat::Yaw(std::atan2(mx, mz) * Quat::kRadToDeg));
   SetVelocity(*w.agent, {mx / dt, 0, mz / dt});
+  return moved2;
+}
 
-  if (w.mode == Mode::Walking) {
-    const Vec3& c = w.corner[w.next];
-    float left = FlatDistance(c, w.pos);
-    // The walk ends on its last corner, or within the walker's stopping distance of a destination
-    // it can reach: that is where the walker reports it has arrived.
-    bool atEnd = w.next + 1 == w.corners &&
-                 (left <= std::max(step * 0.5f, 0.02f) ||
-                  (w.final && !w.clamped && FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance));
-    if (atEnd) {
-      ReachedLastCorner(w);
-      if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
-      return;
-    }
-    // On the last stretch, the place taken, or near the end a walker going there too that it makes
-    // no headway past, mean it has come as close as it will: it joins the crowd for that place.
-    if (lastStretch && taken) {
-      JoinCrowd(w);
-      return;
-    }
-    // A walker that makes no headway (a crowd in the way, a corner it cannot round) looks again.
-    if (left > w.lastCornerDist - step * 0.25f) {
-      w.stuck += dt;
-      if (w.stuck > kStuckSeconds && !w.queued) {
-        w.stuck = 0;
-        if (nearEnd && sameAhead) {
-          JoinCrowd(w);
-        } else {
-          Enqueue(w);
-        }
+void NavMeshNavigation::AfterWalking(Walker& w, const Stretch& s, const Company& c, float step, float dt) {
+  const Vec3& corner = w.corner[w.next];
+  const float left = FlatDistance(corner, w.pos);
+  // The walk ends on its last corner, or within the walker's stopping distance of a destination
+  // it can reach: that is where the walker reports it has arrived.
+  const bool atEnd = w.next + 1 == w.corners &&
+                     (left <= std::max(step * 0.5f, 0.02f) ||
+                      (w.final && !w.clamped && FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance));
+  if (atEnd) {
+    ReachedLastCorner(w);
+    if (w.mode == Mode::Idle) SetVelocity(*w.agent, {});
+    return;
+  }
+  // On the last stretch, the place taken, or near the end a walker going there too that it makes
+  // no headway past, mean it has come as close as it will: it joins the crowd for that place.
+  if (s.last && c.taken) {
+    JoinCrowd(w);
+    return;
+  }
+  // A walker that makes no headway (a crowd in the way, a corner it cannot round) looks again.
+  if (left > w.lastCornerDist - step * 0.25f) {
+    w.stuck += dt;
+    if (w.stuck > kStuckSeconds && !w.queued) {
+      w.stuck = 0;
+      if (s.nearEnd && c.sameAhead) {
+        JoinCrowd(w);
+      } else {
+        Enqueue(w);
       }
-    } else {
-      w.stuck = std::max(0.0f, w.stuck - dt);
     }
-    w.lastCornerDist = std::min(left, w.lastCornerDist);
-  } else if (w.mode == Mode::Approach) {
-    w.approachLeft -= std::sqrt(moved2);
-    bool touching = w.touch.DistanceXZ(w.pos) <= radius * 0.5f;
-    if (touching || w.approachLeft <= 0 || FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance)
-      StopWalker(w, true);
-  } else if (w.mode == Mode::Idle && w.holdsPlace && !w.queued && FlatDistance(w.pos, w.rest) > radius) {
+  } else {
+    w.stuck = std::max(0.0f, w.stuck - dt);
+  }
+  w.lastCornerDist = std::min(left, w.lastCornerDist);
+}
+
+void NavMeshNavigation::AfterApproach(Walker& w, float moved, float radius) {
+  w.approachLeft -= moved;
+  const bool touching = w.touch.DistanceXZ(w.pos) <= radius * 0.5f;
+  if (touching || w.approachLeft <= 0 || FlatDistance(w.pos, w.target) <= w.agent->stoppingDistance)
+    StopWalker(w, true);
+}
+
+void NavMeshNavigation::WhileStanding(Walker& w, const Stretch& s, const Company& c, float radius, float dt) {
+  if (w.mode == Mode::Idle && w.holdsPlace && !w.queued && FlatDistance(w.pos, w.rest) > radius) {
     // Pushed aside by passing walkers: back to where it was going.
     w.legRemaining = std::numeric_limits<float>::max();
     Enqueue(w);
-  } else if (waitsInCrowd) {
+  } else if (s.waitsInCrowd) {
     // A crowd member whose place is no longer taken (the one there left, or passers pushed it
     // away from the crowd) walks on to it after a while.
-    w.stuck = taken ? 0 : w.stuck + dt;
+    w.stuck = c.taken ? 0 : w.stuck + dt;
     if (w.stuck > kStuckSeconds) {
       w.stuck = 0;
       w.legRemaining = std::numeric_limits<float>::max();
       Enqueue(w);
     }
+  }
+}
+
+void NavMeshNavigation::StepWalker(uint32_t i, float dt) {
+  Walker& w = walkers_[i];
+  const float speed = NonNegative(w.agent->speed), radius = NonNegative(w.agent->radius);
+  const float step = speed * dt;
+  const Heading heading = HeadFor(w, speed, dt);
+  const Stretch stretch = StretchOf(w, radius);
+  const Company company = MeetNeighbours(i, w, heading, stretch, speed, radius);
+  Steer(w, heading, company, speed, dt);
+  const float moved2 = Move(w, heading, company, step, dt);
+  if (w.mode == Mode::Walking) {
+    AfterWalking(w, stretch, company, step, dt);
+  } else if (w.mode == Mode::Approach) {
+    AfterApproach(w, std::sqrt(moved2), radius);
+  } else {
+    WhileStanding(w, stretch, company, radius, dt);
   }
 }
 

@@ -166,8 +166,59 @@ class NavMeshNavigation : public NavigationService {
   bool KeepClear(float& x, float& z) const;
   // After every walker's step: overlaps shared out again, and the clearance kept.
   void Settle(float dt);
+  void ShareOutOverlaps();
+  // Keeps every walker that stood clear of the footprints clear, and lets the others step out.
+  void HoldClearance(float dt);
   void BuildGrid();
+  int GridX(float x) const;  // the neighbour grid's column and row of a point, clamped to the grid
+  int GridZ(float z) const;
+  template <class Visit>
+  void VisitNearby(int cx, int cz, Visit&& visit) const;
+
+  // One walker's step, idea by idea: where its walk takes it (HeadFor), how it stands on its way
+  // (StretchOf), what the walkers near it ask of it (MeetNeighbours), its velocity (Steer), the
+  // move itself (Move), and what the move means for its walk (AfterWalking, AfterApproach,
+  // WhileStanding).
   void StepWalker(uint32_t i, float dt);
+  // Where the walk leads this frame: toward the next corner, or into the footprint it approaches.
+  struct Heading {
+    float dx = 0, dz = 0, dist = 0;  // to the point it walks to
+    float desX = 0, desZ = 0;        // the velocity the walk alone asks for, metres per second
+    bool moving = false;
+    bool arriving = false;  // the last corner is within this frame's step
+  };
+  struct Stretch {
+    uint8_t posture = kMoving;
+    bool last = false;          // on the last stretch of the whole walk
+    bool waitsInCrowd = false;  // stands in a crowd, no new path asked for
+    bool nearEnd = false;       // on the last stretch, within kCrowdWidths of its widths of the end
+    float toEnd2 = 0;           // squared distance to the destination
+  };
+  // What the walkers within settings.neighbourRange ask of this one.
+  struct Company {
+    float avoidX = 0, avoidZ = 0;  // steering away from meetings and from walkers beside it
+    float pushX = 0, pushZ = 0;    // out of the overlaps, metres
+    bool taken = false;      // the place it goes to is taken
+    bool sameAhead = false;  // one at arm's length on its way to the same place, nearer to it
+  };
+  // May ask for the next leg's path (the walk's last corner is in sight).
+  Heading HeadFor(Walker& w, float speed, float dt);
+  static Stretch StretchOf(const Walker& w, float radius);
+  Company MeetNeighbours(uint32_t i, const Walker& w, const Heading& h, const Stretch& s, float speed,
+                         float radius) const;
+  // Whether neighbour j, at arm's length, takes the place this walker goes to, or goes there ahead of it.
+  void JudgePlace(const Walker& w, const Stretch& s, uint32_t j, uint8_t other, bool samePlace, float reach,
+                  Company& c) const;
+  // Steps aside from neighbour j, at (ox, oz) from it, when they are about to meet.
+  void AvoidMeeting(const Heading& h, uint32_t j, float ox, float oz, float reach, float speed, Company& c) const;
+  static void Steer(Walker& w, const Heading& h, const Company& c, float speed, float dt);
+  // Puts the walker and its object where its velocity and the pushes take it; the squared metres moved.
+  float Move(Walker& w, const Heading& h, const Company& c, float step, float dt);
+  // Arrived, joined the crowd at its place, or made no headway and looks again.
+  void AfterWalking(Walker& w, const Stretch& s, const Company& c, float step, float dt);
+  void AfterApproach(Walker& w, float moved, float radius);
+  // Walks back when pushed away, or on from a crowd whose place came free.
+  void WhileStanding(Walker& w, const Stretch& s, const Company& c, float radius, float dt);
   void ReachedLastCorner(Walker& w);
   bool PathCrosses(const Walker& w, const float mn[2], const float mx[2]) const;
   bool StandsInFootprint(Vec3 p) const;

@@ -19,8 +19,11 @@ namespace vantor {
 namespace {
 
 constexpr int kMaxLayersPerTile = 4;
-// Tiles (layers included) one mesh holds: a polygon reference has 22 bits for tile and polygon.
+// Tiles (layers included) one mesh holds: a polygon reference has 22 bits for tile and polygon
+// (the other 10 of its 32 are the salt that tells a rebuilt tile's polygons from the old ones).
+constexpr int kTileAndPolyBits = 22;
 constexpr int kMaxMeshTiles = 1 << 14;
+static_assert(sizeof(dtPolyRef) * 8 == 32 && kMaxMeshTiles <= (1 << kTileAndPolyBits));
 constexpr float kHalfPi = 1.57079632679f;
 // Requests per tile-cache round: each piece touches at most four tiles, and a round rebuilds at most
 // 64 tiles, so 16 pieces never overflow it.
@@ -215,7 +218,7 @@ bool TiledNavMesh::Build(const std::vector<NavBox>& surfaces) {
   nmp.tileHeight = tileWidth_;
   int tileBits = Log2(NextPow2(static_cast<unsigned>(maxTiles)));
   nmp.maxTiles = 1 << tileBits;
-  nmp.maxPolys = 1 << (22 - tileBits);
+  nmp.maxPolys = 1 << (kTileAndPolyBits - tileBits);
   mesh_ = dtAllocNavMesh();
   if (!mesh_ || dtStatusFailed(mesh_->init(&nmp))) {
     Clear();
