@@ -68,6 +68,7 @@ constexpr double kNoNewHomeSeconds = 120;  // without a home claimed, the rest a
 constexpr int64_t kRecruitRound = 4;       // recruits at a time: a block's homes
 constexpr double kWarmUpSeconds = 240;  // from the first employment to the first measured step
 constexpr int32_t kBuildingCredit = 1000000000;
+constexpr int32_t kAllUnlocked = 50000;  // class points: the ladder's last grade
 
 // Nothing is heard, as nothing is drawn (see worker_loop.cpp).
 class Silence : public AudioDevice {
@@ -100,18 +101,14 @@ struct Area {
   float minX, minZ, maxX, maxZ;
 };
 
-// The rule lets a building stand half outside the buildable area (it need only touch it), and so
-// half off the ground, with its doors where no walker comes: a block here stands inside the area,
-// its centre this far from the edges (a rest area's far wall stands 16 m from it, its door 13.5 m).
-constexpr float kEdgeMargin = 16;
-
-// Whether the rule allows every part of the block at `centre`, judged before any is made.
-bool BlockFits(const std::vector<Part>& parts, const Area& area, Vec3 centre) {
-  if (centre.x < area.minX + kEdgeMargin || centre.x > area.maxX - kEdgeMargin ||
-      centre.z < area.minZ + kEdgeMargin || centre.z > area.maxZ - kEdgeMargin)
-    return false;
-  for (const Part& p : parts)
-    if (!IsSpotAllowed(TouchedWithAreaShown(*p.offer->templateObject, centre + p.at, 0))) return false;
+// Whether the rule allows every part of the block at `centre`, judged before any is made: each
+// part's whole footprint inside the buildable area and touching nothing it may not.
+bool BlockFits(const std::vector<Part>& parts, Vec3 centre) {
+  for (const Part& p : parts) {
+    const GameObject& model = *p.offer->templateObject;
+    if (!IsSpotAllowed(TouchedWithAreaShown(model, centre + p.at, 0), FootprintAtSpot(model, centre + p.at, 0)))
+      return false;
+  }
   return true;
 }
 
@@ -151,7 +148,7 @@ int32_t DepositsNear(const std::vector<Vec3>& deposits, Vec3 centre) {
 
 // One miners' block beside every deposit no waremine reaches yet: the nearest spot to just behind
 // the deposit (the doors face it) where the block fits and its work area reaches the deposit.
-void PlaceMines(Scene& scene, const Area& area, std::vector<Block>& blocks) {
+void PlaceMines(Scene& scene, std::vector<Block>& blocks) {
   const std::vector<Part> parts = PartsOf(bench::kMineBlock);
   if (parts.empty()) return;
   std::vector<Vec3> deposits;
@@ -168,7 +165,7 @@ void PlaceMines(Scene& scene, const Area& area, std::vector<Block>& blocks) {
       return (a - behind).Length() < (b - behind).Length();
     });
     for (Vec3 spot : spots)
-      if (BlockFits(parts, area, spot))
+      if (BlockFits(parts, spot))
         if (VantorJobBuilding* job = PlaceBlock(scene, parts, spot)) {
           mines.push_back(spot);
           blocks.push_back({&bench::kMineBlock, job});
@@ -189,7 +186,7 @@ void PlaceWorkshops(Scene& scene, const Area& area, std::vector<Block>& blocks) 
   for (float z = area.minZ; z <= area.maxZ; z += kGridStep)
     for (float x = area.minX; x <= area.maxX; x += kGridStep) {
       const Vec3 spot{x, 0, z};
-      if (!BlockFits(parts[next], area, spot)) continue;
+      if (!BlockFits(parts[next], spot)) continue;
       if (VantorJobBuilding* job = PlaceBlock(scene, parts[next], spot)) {
         blocks.push_back({kPlans[next], job});
         next = (next + 1) % std::size(kPlans);
@@ -285,11 +282,13 @@ std::unique_ptr<Colony> MakeColony() {
   const std::optional<Area> area = BuildableArea();
   if (!manager || !center || !area) return nullptr;
 
+  // A player far up the class ladder: every kind and product the catalogs hold is unlocked.
+  manager->classPointExperiences = kAllUnlocked;
   const int32_t startOre = manager->GetDataResource(TypeConsumable::AsdiumOre);
   manager->SetDataResource(TypeConsumable::CloudCredit, kBuildingCredit);
   manager->SetDataResource(TypeConsumable::AsdiumOre, kBuildingCredit);  // anvils are paid in ore
   std::vector<Block> blocks;
-  PlaceMines(scene, *area, blocks);
+  PlaceMines(scene, blocks);
   PlaceWorkshops(scene, *area, blocks);
   manager->SetDataResource(TypeConsumable::AsdiumOre, startOre);
   if (blocks.empty()) return nullptr;
