@@ -47,11 +47,12 @@ GameObject& List(Scene& scene, GameObject& parent, const char* name, Rect rect, 
   return o;
 }
 
-GameObject& Dialog(Scene& scene, GameObject& holder, const char* title, Rect rect) {
+// A dialog of `size` dp in the middle of the screen, `drop` dp below the HUD where there is room.
+GameObject& Dialog(Scene& scene, GameObject& holder, const char* title, Vec2 size, float drop) {
   GameObject& o = scene.CreateObject("panel", &holder);
   Panel& panel = o.AddComponent<Panel>();
-  panel.rect = rect;
   panel.titleKey = title;
+  FitDialog(panel, size, drop);
   o.SetActive(false);
   return o;
 }
@@ -110,16 +111,16 @@ GameObject& ReadyTemplate(Scene& scene) {
   return row;
 }
 
-void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, Vec2 screen) {
+void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root) {
   GameObject& holder = scene.CreateObject("BuildingJob", &root);
   auto& panel = holder.AddComponent<OrvUIBuildingJob>();
   panel.sprite_ShowArea = content.markerChosen;
   panel.sprite_HideArea = content.markerNotChosen;
 
-  const float height = screen.y - kBelowHud - 8;
   GameObject& container = scene.CreateObject("panel", &holder);
   Panel& window = container.AddComponent<Panel>();
-  window.rect = {screen.x - 432, kBelowHud, 424, height};
+  // On the right, below the HUD, as tall as the screen leaves.
+  FitIn(window, {8, 0, 8, 8}, {424, 0}, {1, 0});
   container.SetActive(false);
   panel.containerUI = Ref<GameObject>(&container);
 
@@ -137,15 +138,14 @@ void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, V
   area.sprite = content.markerNotChosen;
   panel.icon_ShowHideArea = Ref<Image>(&area);
 
-  // The rest of the height is shared by the two lists, the employed one above.
-  const float lists = height - 140 - 2 * 30 - 8;
-  const float inJob = lists * 0.5f;
+  // Below the buttons the two lists share the height, the employed one above: each scrolls.
   Caption(scene, container, "employed list caption", {12, 140, 400, 22}, "buildingjob.in-job");
-  GameObject& employed = List(scene, container, "employed list", {8, 168, 408, inJob}, ListContainer::Axis::Vertical, 6);
-  const float readyTop = 168 + inJob + 8;
-  Caption(scene, container, "jobless list caption", {12, readyTop, 400, 22}, "buildingjob.ready");
-  GameObject& ready = List(scene, container, "jobless list", {8, readyTop + 28, 408, height - readyTop - 36},
-                           ListContainer::Axis::Vertical, 6);
+  GameObject& employed = List(scene, container, "employed list", {}, ListContainer::Axis::Vertical, 6);
+  FitIn(*employed.GetComponent<Panel>(), {8, 168, 8, -64}).anchorMax = {1, 0.5f};
+  Label& readyCaption = Caption(scene, container, "jobless list caption", {12, 72, 400, 22}, "buildingjob.ready");
+  readyCaption.anchor = {0, 0.5f};
+  GameObject& ready = List(scene, container, "jobless list", {}, ListContainer::Axis::Vertical, 6);
+  FitIn(*ready.GetComponent<Panel>(), {8, 100, 8, 8}).anchorMin = {0, 0.5f};
   panel.parentItemWorkerInJob = Ref<GameObject>(&employed);
   panel.template_ItemWorkerInJob = Ref<GameObject>(&InJobTemplate(scene));
   panel.parentItemWorkerReady = Ref<GameObject>(&ready);
@@ -154,10 +154,10 @@ void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, V
 
 // --- Repair and demolition.
 
-void BuildRepairPanel(Scene& scene, GameObject& root, Vec2 screen) {
+void BuildRepairPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("BuildingRepair", &root);
   auto& repair = holder.AddComponent<VantorBuildingRepair>();
-  GameObject& panel = Dialog(scene, holder, "repair.title", {screen.x * 0.5f - 190, kBelowHud + 60, 380, 304});
+  GameObject& panel = Dialog(scene, holder, "repair.title", {380, 248}, 60);
   repair.containerUI = Ref<GameObject>(&panel);
   Caption(scene, panel, "health caption", {16, 44, 170, 24}, "repair.health");
   repair.textHealth = Ref<Label>(&Value(scene, panel, "health", {190, 44, 170, 24}));
@@ -169,13 +169,15 @@ void BuildRepairPanel(Scene& scene, GameObject& root, Vec2 screen) {
   repair.textResourceSolidAsdium = Ref<Label>(&Value(scene, panel, "solid", {190, 164, 80, 24}));
   repair.textBenefitSolidAsdium = Ref<Label>(&Value(scene, panel, "solid benefit", {276, 164, 88, 24}));
   PressTo(scene, panel, "repair.with-solid", {16, 192, 348, 44}, repair, &VantorBuildingRepair::RepairWithSolidAsdium);
-  PressTo(scene, panel, "repair.close", {16, 248, 348, 44}, repair, &VantorBuildingRepair::HiddenUI);
+  // Closed from the title row, so the dialog keeps to a short screen.
+  Button& close = PressTo(scene, panel, "repair.close", {-12, 4, 84, 36}, repair, &VantorBuildingRepair::HiddenUI);
+  close.anchor = close.pivot = {1, 0};
 }
 
-void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
+void BuildDestroyPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("BuildingDestroy", &root);
   auto& destroy = holder.AddComponent<VantorBuildingDestroy>();
-  GameObject& panel = Dialog(scene, holder, "demolish.title", {screen.x * 0.5f - 190, kBelowHud + 100, 380, 200});
+  GameObject& panel = Dialog(scene, holder, "demolish.title", {380, 200}, 100);
   destroy.containerUI = Ref<GameObject>(&panel);
   Caption(scene, panel, "warning", {16, 44, 348, 72}, "demolish.warning", 16);
   PressTo(scene, panel, "demolish.confirm", {16, 140, 170, 44}, destroy, &VantorBuildingDestroy::BuildingDestroy);
@@ -185,10 +187,9 @@ void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
 }  // namespace
 
 void BuildBuildingPanels(Scene& scene, const GameContent& content, GameObject& interfaceRoot) {
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
-  BuildJobPanel(scene, content, interfaceRoot, screen);
-  BuildRepairPanel(scene, interfaceRoot, screen);
-  BuildDestroyPanel(scene, interfaceRoot, screen);
+  BuildJobPanel(scene, content, interfaceRoot);
+  BuildRepairPanel(scene, interfaceRoot);
+  BuildDestroyPanel(scene, interfaceRoot);
 }
 
 }  // namespace vantor

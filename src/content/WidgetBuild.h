@@ -2,6 +2,7 @@
 // Small pieces the interface builders share: one widget at a rect in dp, on an object or on a
 // child made for it (a template part when the parent is a template).
 
+#include <algorithm>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -26,6 +27,26 @@ W& Attach(GameObject& object, Rect rect) {
   W& w = object.template AddComponent<W>();
   w.rect = rect;
   return w;
+}
+
+// Keeps `widget` sized from its parent, or from the screen below the HUD for a panel, as the window
+// and the interface scale change (FitToParent): within `margin`, at most `maxSize` (0: all there
+// is), standing at `align` in what is left.
+inline FitToParent& FitIn(Widget& widget, Insets margin, Vec2 maxSize = {}, Vec2 align = {}) {
+  auto& fit = widget.gameObject().AddComponent<FitToParent>();
+  fit.margin = margin;
+  fit.maxSize = maxSize;
+  fit.align = align;
+  fit.Fit();
+  return fit;
+}
+
+// A dialog of `size` dp in the middle of the screen's width, `drop` dp below the HUD on the
+// 1280 × 720 dp screen and as far down in proportion on others; smaller where the screen is.
+inline FitToParent& FitDialog(Widget& dialog, Vec2 size, float drop) {
+  const float room = UiSystem::kReferenceHeight - kBelowHud - 8 - size.y;
+  const float down = room > 0 ? std::clamp(drop / room, 0.0f, 1.0f) : 0.0f;
+  return FitIn(dialog, {8, 0, 8, 8}, size, {0.5f, down});
 }
 
 template <class W>
