@@ -55,11 +55,12 @@ void BuildAudio(Scene& scene, const GameContent& content, ColonyScene& out) {
 }
 
 void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
-  const Screen& screen = scene.platform().screen;
   GameObject& ui = scene.CreateObject("Interface");
   GameObject& container = scene.CreateObject("Toasts", &ui);
   auto& stack = container.AddComponent<Panel>();
-  stack.rect = {static_cast<float>(screen.width) * 0.5f - 200, 60, 400, 0};
+  // In the middle of the screen's width, however wide it is (in dp, as every widget is).
+  stack.rect = {-200, 60, 400, 0};
+  stack.anchor = {0.5f, 0};
   stack.background.a = 0;
   stack.raycastTarget = false;
 

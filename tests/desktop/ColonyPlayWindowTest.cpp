@@ -18,6 +18,7 @@ namespace {
 
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
+using vantor::window_test::PlayScriptOn;
 using vantor::window_test::Shell;
 
 const std::string kShots = VANTOR_SHOTS_DIR;
@@ -76,11 +77,7 @@ class ColonyPlayWindow : public ::testing::Test {
     const std::string path = kShots + "/play-" + name + ".json", out = kShots + "/play-" + name + ".out.json",
                       err = kShots + "/play-" + name + ".err.txt";
     std::ofstream(path) << script.dump(2);
-    EXPECT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
-                    " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " +
-                    err),
-              0)
-        << "see " << err;
+    EXPECT_EQ(PlayScriptOn(saveDir, path, out, err), 0) << "see " << err;
     return JsonFile(out);
   }
   static Json Tap(const Json& at, int frames = 5) {

@@ -114,6 +114,9 @@ TEST_F(PanelsFit, APanelFollowsALiveResizeAndTheInterfaceScale) {
         EXPECT_TRUE(apart) << child->name() << " lies over the " << sentence << " sentence";
       }
     }
+    const Rect toasts = scene->Find("Toasts")->GetComponent<Widget>()->ScreenRect();
+    EXPECT_GE(toasts.x, 0);
+    EXPECT_LE(toasts.x + toasts.width, screen.x) << "toasts run off the screen";
     for (auto& [name, panel] : Panels()) {
       panel->SetActive(true);
       scene->ui().LayoutLists();  // as the window does before it draws
