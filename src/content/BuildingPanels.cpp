@@ -127,25 +127,24 @@ void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root) {
   panel.icon_Building = Ref<Image>(&Picture(scene, container, "icon", {12, 10, 36, 36}));
   panel.text_BuildingName = Ref<Label>(&Value(scene, container, "name", {56, 14, 200, 28}, 20));
   PressTo(scene, container, "buildingjob.close", {328, 8, 84, 40}, panel, &OrvUIBuildingJob::HideUI);
-  Caption(scene, container, "employed caption", {12, 56, 200, 22}, "buildingjob.employed");
-  panel.textInfoSpaceWorker = Ref<Label>(&Value(scene, container, "employed", {216, 56, 80, 22}));
 
-  PressTo(scene, container, "buildingjob.repair", {12, 86, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
-  PressTo(scene, container, "buildingjob.demolish", {144, 86, 124, 44}, panel,
+  // Below the title row everything scrolls as one: the counts and buttons, then the employed
+  // workers, then those without a job, each list as long as its rows.
+  GameObject& body = ScrollingBody(scene, container, 48, 8, 8);
+  GameObject& header = Block(scene, body, "header", {408, 112});
+  Caption(scene, header, "employed caption", {4, 8, 200, 22}, "buildingjob.employed");
+  panel.textInfoSpaceWorker = Ref<Label>(&Value(scene, header, "employed", {208, 8, 80, 22}));
+  PressTo(scene, header, "buildingjob.repair", {4, 38, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
+  PressTo(scene, header, "buildingjob.demolish", {136, 38, 124, 44}, panel,
         &OrvUIBuildingJob::ShowDialogBuildingDestroy);
-  PressTo(scene, container, "buildingjob.area", {276, 86, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
-  Image& area = Picture(scene, container, "area icon", {382, 96, 24, 24});
+  PressTo(scene, header, "buildingjob.area", {268, 38, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
+  Image& area = Picture(scene, header, "area icon", {374, 48, 24, 24});
   area.sprite = content.markerNotChosen;
   panel.icon_ShowHideArea = Ref<Image>(&area);
-
-  // Below the buttons the two lists share the height, the employed one above: each scrolls.
-  Caption(scene, container, "employed list caption", {12, 140, 400, 22}, "buildingjob.in-job");
-  GameObject& employed = List(scene, container, "employed list", {}, ListContainer::Axis::Vertical, 6);
-  FitIn(*employed.GetComponent<Panel>(), {8, 168, 8, -64}).anchorMax = {1, 0.5f};
-  Label& readyCaption = Caption(scene, container, "jobless list caption", {12, 72, 400, 22}, "buildingjob.ready");
-  readyCaption.anchor = {0, 0.5f};
-  GameObject& ready = List(scene, container, "jobless list", {}, ListContainer::Axis::Vertical, 6);
-  FitIn(*ready.GetComponent<Panel>(), {8, 100, 8, 8}).anchorMin = {0, 0.5f};
+  Caption(scene, header, "employed list caption", {4, 90, 400, 22}, "buildingjob.in-job");
+  GameObject& employed = GrowingList(scene, body, "employed list", 408, 6);
+  Caption(scene, Block(scene, body, "jobless list caption", {408, 22}), "caption", {4, 0, 400, 22}, "buildingjob.ready");
+  GameObject& ready = GrowingList(scene, body, "jobless list", 408, 6);
   panel.parentItemWorkerInJob = Ref<GameObject>(&employed);
   panel.template_ItemWorkerInJob = Ref<GameObject>(&InJobTemplate(scene));
   panel.parentItemWorkerReady = Ref<GameObject>(&ready);

@@ -54,6 +54,37 @@ W& AddWidget(Scene& scene, GameObject& parent, const std::string& name, Rect rec
   return Attach<W>(ChildOf(scene, parent, name), rect);
 }
 
+// The part of `panel` from `top` dp down that scrolls as one when the screen is too short for it:
+// its children stand one under the other, `spacing` dp apart, `left` dp from its edge.
+inline GameObject& ScrollingBody(Scene& scene, GameObject& panel, float top, float left, float spacing) {
+  Panel& view = AddWidget<Panel>(scene, panel, "body", {});
+  view.background.a = 0;  // takes the pointer, so that a drag or the wheel anywhere on it scrolls
+  FitIn(view, {0, top, 0, 8});
+  auto& list = view.gameObject().AddComponent<ListContainer>();
+  list.spacing = spacing;
+  list.padding.left = left;
+  return view.gameObject();
+}
+
+// A list of rows inside a scrolling body: as tall as its rows, `width` dp wide.
+inline GameObject& GrowingList(Scene& scene, GameObject& body, const char* name, float width, float spacing) {
+  Panel& view = AddWidget<Panel>(scene, body, name, {0, 0, width, 0});
+  view.background.a = 0;
+  view.raycastTarget = false;
+  auto& list = view.gameObject().AddComponent<ListContainer>();
+  list.spacing = spacing;
+  list.fitContent = true;
+  return view.gameObject();
+}
+
+// A clear block of a scrolling body that holds widgets at places of their own.
+inline GameObject& Block(Scene& scene, GameObject& body, const char* name, Vec2 size) {
+  Panel& block = AddWidget<Panel>(scene, body, name, {0, 0, size.x, size.y});
+  block.background.a = 0;
+  block.raycastTarget = false;
+  return block.gameObject();
+}
+
 // A button captioned with a term that calls `operation` on `target` when clicked.
 template <class T>
 Button& PressTo(Scene& scene, GameObject& parent, const char* term, Rect rect, T& target, void (T::*operation)()) {

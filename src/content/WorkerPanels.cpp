@@ -91,19 +91,17 @@ void BuildRestAreaPanel(Scene& scene, GameObject& root) {
   panel.containerUI = Ref<GameObject>(&container);
   Caption(scene, container, "restarea.title", {12, 14, 300, 28}, 20).color = {1, 1, 1, 1};
   Press(scene, container, "restarea.close", {328, 8, 84, 40}, panel, &OrvUIRestArea::HiddenUI);
-  Caption(scene, container, "restarea.workers", {12, 56, 220, 22}, 15);
-  panel.textWorkerInfo = Value(scene, container, "workers", {236, 56, 90, 22});
-  Caption(scene, container, "resource.grits.name", {12, 82, 220, 22}, 15);
-  panel.textGrits = Value(scene, container, "grits", {236, 82, 90, 22});
-  Press(scene, container, "restarea.repair", {12, 112, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingRepair);
-  Press(scene, container, "restarea.demolish", {152, 112, 132, 44}, panel,
-        &OrvUIRestArea::ShowDialogBuildingDestroy);
-  Caption(scene, container, "restarea.residents", {12, 166, 400, 22}, 15);
-  GameObject& list = ChildOf(scene, container, "residents");
-  Panel& view = list.AddComponent<Panel>();
-  view.background.a = 0;
-  FitIn(view, {8, 194, 8, 8});
-  list.AddComponent<ListContainer>().spacing = 6;
+  // Below the title row everything scrolls as one: the counts, the buttons and the residents.
+  GameObject& body = ScrollingBody(scene, container, 48, 8, 6);
+  GameObject& header = Block(scene, body, "header", {408, 140});
+  Caption(scene, header, "restarea.workers", {4, 8, 220, 22}, 15);
+  panel.textWorkerInfo = Value(scene, header, "workers", {228, 8, 90, 22});
+  Caption(scene, header, "resource.grits.name", {4, 34, 220, 22}, 15);
+  panel.textGrits = Value(scene, header, "grits", {228, 34, 90, 22});
+  Press(scene, header, "restarea.repair", {4, 64, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingRepair);
+  Press(scene, header, "restarea.demolish", {144, 64, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingDestroy);
+  Caption(scene, header, "restarea.residents", {4, 118, 400, 22}, 15);
+  GameObject& list = GrowingList(scene, body, "residents", 408, 6);
   panel.parentItem = Ref<GameObject>(&list);
   panel.itemContent = Ref<GameObject>(&RestAreaRow(scene));
 }

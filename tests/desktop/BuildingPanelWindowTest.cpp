@@ -67,9 +67,10 @@ class JobPanelWindow : public ::testing::Test {
   int savedCorn = 0;
 };
 
-// Where the panel's parts are on a 1280 × 720 window (dp = pixels there): the first row of the
-// jobless list, its employ button, and the second product option of the second employed row.
-constexpr int kEmploy[2] = {1129, 520};
+// Where the panel's parts are on a 1280 × 720 window (dp = pixels there): the employ button of the
+// first row of the jobless list (below the one employed row), and the second product option of the
+// second employed row.
+constexpr int kEmploy[2] = {1109, 406};
 constexpr int kCornOfSecondRow[2] = {944, 418};
 
 TEST_F(JobPanelWindow, AWorkerEmployedFromTheWaremineRowBringsInTheProductChosenForIt) {

@@ -32,8 +32,8 @@ Json At(int x, int y) { return Json::array({x, y}); }
 // area panel's demolish and the demolition's confirm; the settings' controls, row by row.
 const Json kOpenSettings = At(982, 28), kToCenter = At(1099, 28);
 const Json kFeed = At(102, 268);
-const Json kEmployFirstJobless = At(1129, 520);
-const Json kDismissFirstEmployed = At(1102, 194 + 64);
+const Json kEmployFirstJobless = At(1109, 302);  // with nobody employed there
+const Json kDismissFirstEmployed = At(1110, 258);
 const Json kRepair = At(922, 172);
 const Json kRepairWithOre = At(640, 254);
 const Json kCloseRepair = At(776, 146);
