@@ -80,9 +80,4 @@ void UIHudLayout::Layout() {
   ui.bars.top = height + kBelowStrip;
 }
 
-void UIHudLayout::OnDisable() {
-  // The interface hidden: the panels may use the whole screen.
-  if (!scene().IsTearingDown()) scene().ui().bars.top = 0;
-}
-
 }  // namespace vantor

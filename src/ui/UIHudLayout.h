@@ -2,7 +2,8 @@
 // The HUD's strip at any width: the counters at its left, its buttons from its right edge in the
 // order they were placed (nearest the edge first), and the two sentences (storage, workers) after
 // the counters. What does not fit on a row goes to a row below, so that no button lies over a
-// sentence; the strip grows to its rows, and the panels keep below it (UiSystem::bars).
+// sentence; the strip grows to its rows, and the panels keep below it (UiSystem::bars), also while
+// the interface is hidden, where the button that brings it back stands.
 //
 // Every shown button that is a child of the HUD's object and keeps to the right edge (anchor.x 1)
 // takes part, whoever made it.
@@ -32,7 +33,6 @@ class UIHudLayout : public ComponentOf<UIHudLayout> {
   void Layout();
   void Update() override { Layout(); }
   void OnEnable() override { Layout(); }
-  void OnDisable() override;
 
  private:
   std::vector<Button*> buttons_;  // scratch, kept so that a frame allocates nothing

@@ -126,6 +126,30 @@ TEST_F(PanelsFit, APanelFollowsALiveResizeAndTheInterfaceScale) {
   }
 }
 
+// With the interface hidden, the one button that brings it back is never under a panel.
+TEST_F(PanelsFit, NoPanelCoversTheButtonThatBringsTheInterfaceBack) {
+  platform.screen = {1280, 720};
+  Open();
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    scene->ui().SetScale(1, scale);
+    Frames(1);
+    Settings().ToogleUI();
+    Frames(1);
+    const Rect back = Settings().button_showUI->GetComponent<Widget>()->ScreenRect();
+    for (auto& [name, panel] : Panels()) {
+      panel->SetActive(true);
+      scene->ui().LayoutLists();
+      const Rect r = panel->GetComponent<Widget>()->ScreenRect();
+      const bool apart = r.x >= back.x + back.width || back.x >= r.x + r.width || r.y >= back.y + back.height ||
+                         back.y >= r.y + r.height;
+      EXPECT_TRUE(apart) << name << " covers the button";
+      panel->SetActive(false);
+    }
+    Settings().ToogleUI();
+  }
+}
+
 // The settings' two columns stand side by side where they fit and one above the other where they
 // do not; the body scrolls then, and every control can be scrolled into view.
 TEST_F(PanelsFit, TheSettingsColumnsStackOnANarrowScreenAndScroll) {
