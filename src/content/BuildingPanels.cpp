@@ -101,10 +101,11 @@ GameObject& InJobTemplate(Scene& scene) {
 GameObject& ReadyTemplate(Scene& scene) {
   auto& item = RowTemplate(scene, "jobless row", 76, &OrvUIItemBuildingJob::textLieIdle);
   GameObject& row = item.gameObject();
-  Caption(scene, row, "health caption", {10, 52, 58, 20}, "buildingjob.health", 13);
-  item.textHealthInfo = Ref<Label>(&Value(scene, row, "health", {68, 52, 50, 20}, 14));
-  Caption(scene, row, "energy caption", {122, 52, 58, 20}, "buildingjob.energy", 13);
-  item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {180, 52, 52, 20}, 14));
+  // The captions wide enough for the longest language's words ("Kesehatan").
+  Caption(scene, row, "health caption", {10, 52, 70, 20}, "buildingjob.health", 13);
+  item.textHealthInfo = Ref<Label>(&Value(scene, row, "health", {80, 52, 48, 20}, 14));
+  Caption(scene, row, "energy caption", {130, 52, 52, 20}, "buildingjob.energy", 13);
+  item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {182, 52, 56, 20}, 14));
   // Wide enough for the longest language's words ("Pekerjakan").
   PressTo(scene, row, "buildingjob.employ", {200, 10, 106, 44}, item, &OrvUIItemBuildingJob::AddWorker);
   PressTo(scene, row, "buildingjob.follow", {310, 10, 76, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
