@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "workers/VantorWorker.h"
+#include "workers/WorkerTapPick.h"
 
 namespace vantor {
 
@@ -14,6 +16,9 @@ bool ConsumeTap(const Component& self, bool& isMe) {
   if (!input.GetMouseButtonDown(0)) return false;
   bool tapped = isMe && !scene.ui().IsPointerOverUi(input.pointerPosition);
   isMe = false;
+  // A worker picked near the press takes it from the building or site behind it (and a worker
+  // is tapped when picked, whether or not its own small collider was hit).
+  if (const VantorWorker* picked = WorkerUnderPress(scene)) return picked == &self;
   return tapped;
 }
 

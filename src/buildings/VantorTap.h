@@ -10,7 +10,9 @@ class Component;
 class GameObject;
 
 // True when the primary pointer button went down this frame, `isMe` is set and the pointer is not
-// over an interface element. Every press clears `isMe`, whether it opened anything or not.
+// over an interface element. Every press clears `isMe`, whether it opened anything or not. A
+// worker picked by the press (WorkerUnderPress) takes it: its own ConsumeTap is true and every
+// other object's false.
 bool ConsumeTap(const Component& self, bool& isMe);
 
 // Plays a sound cue through the scene's audio controller, if there is one.

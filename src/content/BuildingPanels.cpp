@@ -29,11 +29,12 @@ Label& Value(Scene& scene, GameObject& parent, const char* name, Rect rect, floa
   return label;
 }
 
-GameObject& Dialog(Scene& scene, GameObject& holder, const char* title, Rect rect) {
+// A dialog of `size` dp in the middle of the screen, `drop` dp below the HUD where there is room.
+GameObject& Dialog(Scene& scene, GameObject& holder, const char* title, Vec2 size, float drop) {
   GameObject& o = scene.CreateObject("panel", &holder);
   Panel& panel = o.AddComponent<Panel>();
-  panel.rect = rect;
   panel.titleKey = title;
+  FitDialog(panel, size, drop);
   o.SetActive(false);
   return o;
 }
@@ -82,52 +83,51 @@ GameObject& InJobTemplate(Scene& scene) {
 GameObject& ReadyTemplate(Scene& scene) {
   auto& item = RowTemplate(scene, "jobless row", 76, &OrvUIItemBuildingJob::textLieIdle);
   GameObject& row = item.gameObject();
-  Caption(scene, row, "health caption", {10, 52, 58, 20}, "buildingjob.health", 13);
-  item.textHealthInfo = Ref<Label>(&Value(scene, row, "health", {68, 52, 50, 20}, 14));
-  Caption(scene, row, "energy caption", {122, 52, 58, 20}, "buildingjob.energy", 13);
-  item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {180, 52, 52, 20}, 14));
+  // The captions wide enough for the longest language's words ("Kesehatan").
+  Caption(scene, row, "health caption", {10, 52, 70, 20}, "buildingjob.health", 13);
+  item.textHealthInfo = Ref<Label>(&Value(scene, row, "health", {80, 52, 48, 20}, 14));
+  Caption(scene, row, "energy caption", {130, 52, 52, 20}, "buildingjob.energy", 13);
+  item.textEnergyInfo = Ref<Label>(&Value(scene, row, "energy", {182, 52, 56, 20}, 14));
   // Wide enough for the longest language's words ("Pekerjakan").
   PressTo(scene, row, "buildingjob.employ", {200, 10, 106, 44}, item, &OrvUIItemBuildingJob::AddWorker);
   PressTo(scene, row, "buildingjob.follow", {310, 10, 76, 44}, item, &OrvUIItemBuildingJob::FollowWorker);
   return row;
 }
 
-void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, Vec2 screen) {
+void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root) {
   GameObject& holder = scene.CreateObject("BuildingJob", &root);
   auto& panel = holder.AddComponent<OrvUIBuildingJob>();
   panel.sprite_ShowArea = content.markerChosen;
   panel.sprite_HideArea = content.markerNotChosen;
 
-  const float height = screen.y - kBelowHud - 8;
   GameObject& container = scene.CreateObject("panel", &holder);
   Panel& window = container.AddComponent<Panel>();
-  window.rect = {screen.x - 432, kBelowHud, 424, height};
+  // On the right, below the HUD, as tall as the screen leaves.
+  FitIn(window, {8, 0, 8, 8}, {424, 0}, {1, 0});
   container.SetActive(false);
   panel.containerUI = Ref<GameObject>(&container);
 
   panel.icon_Building = Ref<Image>(&Picture(scene, container, "icon", {12, 10, 36, 36}));
   panel.text_BuildingName = Ref<Label>(&Value(scene, container, "name", {56, 14, 200, 28}, 20));
   PressTo(scene, container, "buildingjob.close", {328, 8, 84, 40}, panel, &OrvUIBuildingJob::HideUI);
-  Caption(scene, container, "employed caption", {12, 56, 200, 22}, "buildingjob.employed");
-  panel.textInfoSpaceWorker = Ref<Label>(&Value(scene, container, "employed", {216, 56, 80, 22}));
 
-  PressTo(scene, container, "buildingjob.repair", {12, 86, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
-  PressTo(scene, container, "buildingjob.demolish", {144, 86, 124, 44}, panel,
+  // Below the title row everything scrolls as one: the counts and buttons, then the employed
+  // workers, then those without a job, each list as long as its rows.
+  GameObject& body = ScrollingBody(scene, container, 48, 8, 8);
+  GameObject& header = Block(scene, body, "header", {408, 112});
+  Caption(scene, header, "employed caption", {4, 8, 200, 22}, "buildingjob.employed");
+  panel.textInfoSpaceWorker = Ref<Label>(&Value(scene, header, "employed", {208, 8, 80, 22}));
+  PressTo(scene, header, "buildingjob.repair", {4, 38, 124, 44}, panel, &OrvUIBuildingJob::ShowDialogBuildingRepair);
+  PressTo(scene, header, "buildingjob.demolish", {136, 38, 124, 44}, panel,
         &OrvUIBuildingJob::ShowDialogBuildingDestroy);
-  PressTo(scene, container, "buildingjob.area", {276, 86, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
-  Image& area = Picture(scene, container, "area icon", {382, 96, 24, 24});
+  PressTo(scene, header, "buildingjob.area", {268, 38, 100, 44}, panel, &OrvUIBuildingJob::ToggleArea);
+  Image& area = Picture(scene, header, "area icon", {374, 48, 24, 24});
   area.sprite = content.markerNotChosen;
   panel.icon_ShowHideArea = Ref<Image>(&area);
-
-  // The rest of the height is shared by the two lists, the employed one above.
-  const float lists = height - 140 - 2 * 30 - 8;
-  const float inJob = lists * 0.5f;
-  Caption(scene, container, "employed list caption", {12, 140, 400, 22}, "buildingjob.in-job");
-  GameObject& employed = List(scene, container, "employed list", {8, 168, 408, inJob}, ListContainer::Axis::Vertical, 6);
-  const float readyTop = 168 + inJob + 8;
-  Caption(scene, container, "jobless list caption", {12, readyTop, 400, 22}, "buildingjob.ready");
-  GameObject& ready = List(scene, container, "jobless list", {8, readyTop + 28, 408, height - readyTop - 36},
-                           ListContainer::Axis::Vertical, 6);
+  Caption(scene, header, "employed list caption", {4, 90, 400, 22}, "buildingjob.in-job");
+  GameObject& employed = GrowingList(scene, body, "employed list", 408, 6);
+  Caption(scene, Block(scene, body, "jobless list caption", {408, 22}), "caption", {4, 0, 400, 22}, "buildingjob.ready");
+  GameObject& ready = GrowingList(scene, body, "jobless list", 408, 6);
   panel.parentItemWorkerInJob = Ref<GameObject>(&employed);
   panel.template_ItemWorkerInJob = Ref<GameObject>(&InJobTemplate(scene));
   panel.parentItemWorkerReady = Ref<GameObject>(&ready);
@@ -136,10 +136,10 @@ void BuildJobPanel(Scene& scene, const GameContent& content, GameObject& root, V
 
 // --- Repair and demolition.
 
-void BuildRepairPanel(Scene& scene, GameObject& root, Vec2 screen) {
+void BuildRepairPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("BuildingRepair", &root);
   auto& repair = holder.AddComponent<VantorBuildingRepair>();
-  GameObject& panel = Dialog(scene, holder, "repair.title", {screen.x * 0.5f - 190, kBelowHud + 60, 380, 304});
+  GameObject& panel = Dialog(scene, holder, "repair.title", {380, 248}, 60);
   repair.containerUI = Ref<GameObject>(&panel);
   Caption(scene, panel, "health caption", {16, 44, 170, 24}, "repair.health");
   repair.textHealth = Ref<Label>(&Value(scene, panel, "health", {190, 44, 170, 24}));
@@ -151,13 +151,15 @@ void BuildRepairPanel(Scene& scene, GameObject& root, Vec2 screen) {
   repair.textResourceSolidAsdium = Ref<Label>(&Value(scene, panel, "solid", {190, 164, 80, 24}));
   repair.textBenefitSolidAsdium = Ref<Label>(&Value(scene, panel, "solid benefit", {276, 164, 88, 24}));
   PressTo(scene, panel, "repair.with-solid", {16, 192, 348, 44}, repair, &VantorBuildingRepair::RepairWithSolidAsdium);
-  PressTo(scene, panel, "repair.close", {16, 248, 348, 44}, repair, &VantorBuildingRepair::HiddenUI);
+  // Closed from the title row, so the dialog keeps to a short screen.
+  Button& close = PressTo(scene, panel, "repair.close", {-12, 4, 84, 36}, repair, &VantorBuildingRepair::HiddenUI);
+  close.anchor = close.pivot = {1, 0};
 }
 
-void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
+void BuildDestroyPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("BuildingDestroy", &root);
   auto& destroy = holder.AddComponent<VantorBuildingDestroy>();
-  GameObject& panel = Dialog(scene, holder, "demolish.title", {screen.x * 0.5f - 190, kBelowHud + 100, 380, 200});
+  GameObject& panel = Dialog(scene, holder, "demolish.title", {380, 200}, 100);
   destroy.containerUI = Ref<GameObject>(&panel);
   Caption(scene, panel, "warning", {16, 44, 348, 72}, "demolish.warning", 16);
   PressTo(scene, panel, "demolish.confirm", {16, 140, 170, 44}, destroy, &VantorBuildingDestroy::BuildingDestroy);
@@ -167,10 +169,9 @@ void BuildDestroyPanel(Scene& scene, GameObject& root, Vec2 screen) {
 }  // namespace
 
 void BuildBuildingPanels(Scene& scene, const GameContent& content, GameObject& interfaceRoot) {
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
-  BuildJobPanel(scene, content, interfaceRoot, screen);
-  BuildRepairPanel(scene, interfaceRoot, screen);
-  BuildDestroyPanel(scene, interfaceRoot, screen);
+  BuildJobPanel(scene, content, interfaceRoot);
+  BuildRepairPanel(scene, interfaceRoot);
+  BuildDestroyPanel(scene, interfaceRoot);
 }
 
 }  // namespace vantor

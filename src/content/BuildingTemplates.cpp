@@ -13,6 +13,7 @@
 #include "content/DataFile.h"
 #include "content/GroundLayers.h"
 #include "content/GameContent.h"
+#include "content/WidgetBuild.h"
 #include "platform/NavGeometry.h"
 #include "platform/Physics.h"
 #include "platform/Platform.h"
@@ -197,29 +198,48 @@ GameObject* CoordinateCenter(Scene& scene, const BuildingTemplateData& data, Gam
   spawn.SetLocalPosition({data.spawnPoint.x, 0, data.spawnPoint.y});
   center.positionSpawn = Ref<GameObject>(&spawn);
 
-  float left = scene.ui().ScreenSize(scene.platform().screen).x * 0.5f - 220;
-  GameObject& panel = Window(scene, root, "panel", "coordinatecenter.title", {left, 80, 440, 460});
+  // In the middle below the HUD, smaller where the screen is: the numbers, the buttons and the
+  // homeless rows scroll together in its body, and the close button keeps to its bottom.
+  GameObject& panel = Window(scene, root, "panel", "coordinatecenter.title", {});
+  FitIn(*panel.GetComponent<Panel>(), {8, 16, 8, 8}, {440, 460}, {0.5f, 0});
   center.containerUI = Ref<GameObject>(&panel);
-  AddLabel(scene, panel, "workers caption", {16, 40, 200, 24}, "coordinatecenter.workers");
-  center.textWorkerInfo = Ref<Label>(&AddLabel(scene, panel, "workers", {220, 40, 200, 24}));
-  AddLabel(scene, panel, "price caption", {16, 70, 200, 24}, "coordinatecenter.price");
-  center.textWorkerPrice = Ref<Label>(&AddLabel(scene, panel, "price", {220, 70, 200, 24}));
-  AddLabel(scene, panel, "credit caption", {16, 100, 200, 24}, "coordinatecenter.credit");
-  center.textResourceCloudCredit = Ref<Label>(&AddLabel(scene, panel, "credit", {220, 100, 200, 24}));
-  AddButton(scene, panel, "coordinatecenter.recruit", {16, 136, 200, 36}, center,
+  GameObject& body = scene.CreateTemplate("body", &panel);
+  auto& view = body.AddComponent<Panel>();
+  view.background.a = 0;
+  FitIn(view, {0, 36, 0, 52});
+  auto& scroll = body.AddComponent<ListContainer>();
+  scroll.spacing = 4;
+  scroll.padding.left = 16;
+  GameObject& header = scene.CreateTemplate("header", &body);
+  auto& top = header.AddComponent<Panel>();
+  top.rect = {0, 0, 408, 172};
+  top.background.a = 0;
+  top.raycastTarget = false;
+  AddLabel(scene, header, "workers caption", {0, 4, 200, 24}, "coordinatecenter.workers");
+  center.textWorkerInfo = Ref<Label>(&AddLabel(scene, header, "workers", {204, 4, 200, 24}));
+  AddLabel(scene, header, "price caption", {0, 34, 200, 24}, "coordinatecenter.price");
+  center.textWorkerPrice = Ref<Label>(&AddLabel(scene, header, "price", {204, 34, 200, 24}));
+  AddLabel(scene, header, "credit caption", {0, 64, 200, 24}, "coordinatecenter.credit");
+  center.textResourceCloudCredit = Ref<Label>(&AddLabel(scene, header, "credit", {204, 64, 200, 24}));
+  AddButton(scene, header, "coordinatecenter.recruit", {0, 100, 200, 36}, center,
             &VantorBuildingCoordinateCenter::RecruitWorker);
-  AddButton(scene, panel, "coordinatecenter.emergency", {224, 136, 200, 36}, center,
+  AddButton(scene, header, "coordinatecenter.emergency", {208, 100, 200, 36}, center,
             &VantorBuildingCoordinateCenter::ShowDialogEmergency);
-  AddLabel(scene, panel, "homeless caption", {16, 184, 408, 24}, "coordinatecenter.homeless");
-  GameObject& rows = scene.CreateTemplate("homeless", &panel);
+  AddLabel(scene, header, "homeless caption", {0, 148, 408, 24}, "coordinatecenter.homeless");
+  GameObject& rows = scene.CreateTemplate("homeless", &body);
   auto& list = rows.AddComponent<Panel>();
-  list.rect = {16, 212, 408, 180};
+  list.rect = {0, 0, 408, 0};
   list.background.a = 0;
-  rows.AddComponent<ListContainer>().spacing = 4;  // one under the other, scrolling when many
+  auto& stack = rows.AddComponent<ListContainer>();  // one under the other, as tall as they are
+  stack.spacing = 4;
+  stack.fitContent = true;
   center.parentItemContent = Ref<GameObject>(&rows);
-  AddButton(scene, panel, "coordinatecenter.close", {16, 408, 408, 36}, center, &VantorBuildingCoordinateCenter::HiddenUI);
+  AddButton(scene, panel, "coordinatecenter.close", {16, -16, 408, 36}, center, &VantorBuildingCoordinateCenter::HiddenUI);
+  if (GameObject* close = panel.FindChild("coordinatecenter.close"))
+    close->GetComponent<Button>()->anchor = close->GetComponent<Button>()->pivot = {0, 1};
 
-  GameObject& dialog = Window(scene, root, "emergency", "coordinatecenter.emergency.title", {left, 200, 440, 180});
+  GameObject& dialog = Window(scene, root, "emergency", "coordinatecenter.emergency.title", {});
+  FitDialog(*dialog.GetComponent<Panel>(), {440, 180}, 136);
   center.dialogEmergency = Ref<GameObject>(&dialog);
   AddLabel(scene, dialog, "warning", {16, 40, 408, 48}, "coordinatecenter.emergency.warning");
   AddButton(scene, dialog, "coordinatecenter.emergency.confirm", {16, 124, 200, 40}, center,

@@ -62,47 +62,51 @@ GameObject& TaskTemplate(Scene& scene) {
 }  // namespace
 
 VantorClassHub& BuildClassPanel(Scene& scene, GameObject& interfaceRoot) {
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& holder = scene.CreateObject("ClassHub", &interfaceRoot);
   auto& hub = holder.AddComponent<VantorClassHub>();
 
   GameObject& panel = scene.CreateObject("panel", &holder);
   Panel& frame = panel.AddComponent<Panel>();
-  // As tall as the screen leaves below the HUD, up to 600 dp.
-  const float height = std::min(600.0f, screen.y - kBelowHud - 8);
-  frame.rect = {screen.x * 0.5f - kWidth * 0.5f, kBelowHud, kWidth, height};
+  // In the middle, as tall as the screen leaves below the HUD, up to 600 dp.
+  FitIn(frame, {8, 0, 8, 8}, {kWidth, 600}, {0.5f, 0});
   frame.titleKey = "class.title";
   panel.SetActive(false);
   hub.containerUI = Ref<GameObject>(&panel);
 
-  Label& grade = AddWidget<Label>(scene, panel, "my class", {16, 44, 300, 28});
+  // Below the title everything scrolls as one: the grade, the points and what the next grade
+  // unlocks, then the open tasks, as long as its rows; the close button stays at the bottom.
+  GameObject& body = ScrollingBody(scene, panel, 40, 16, 6);
+  body.GetComponent<FitToParent>()->margin.bottom = 64;
+  GameObject& header = Block(scene, body, "header", {kInner, 166});
+  Label& grade = AddWidget<Label>(scene, header, "my class", {0, 4, 300, 28});
   grade.fontSize = 20;
   hub.textMyClass = Ref<Label>(&grade);
-  Caption(scene, panel, "points caption", {16, 76, 120, 22}, "class.points");
-  Label& points = AddWidget<Label>(scene, panel, "points", {136, 76, 120, 22});
+  Caption(scene, header, "points caption", {0, 36, 120, 22}, "class.points");
+  Label& points = AddWidget<Label>(scene, header, "points", {120, 36, 120, 22});
   points.fontSize = 16;
   hub.textClassInfoPoint = Ref<Label>(&points);
-  Slider& progress = AddWidget<Slider>(scene, panel, "progress", {262, 78, kWidth - 278, 18});
+  Slider& progress = AddWidget<Slider>(scene, header, "progress", {246, 38, kInner - 246, 18});
   progress.interactable = false;  // it shows, it is not set
   progress.wholeNumbers = true;
   hub.sliderProgressClass = Ref<Slider>(&progress);
 
-  Caption(scene, panel, "next unlock caption", {16, 108, kInner, 20}, "class.next-unlock");
-  GameObject& unlocks = List(scene, panel, "next unlock", {16, 132, kInner, 44}, ListContainer::Axis::Horizontal, 6);
+  Caption(scene, header, "next unlock caption", {0, 68, kInner, 20}, "class.next-unlock");
+  GameObject& unlocks = List(scene, header, "next unlock", {0, 92, kInner, 44}, ListContainer::Axis::Horizontal, 6);
   hub.containerNextUnlock = Ref<GameObject>(&unlocks);
   hub.templateItemUnlock = Ref<GameObject>(&UnlockTemplate(scene));
-  Label& none = AddWidget<Label>(scene, panel, "no unlock", {16, 132, kInner, 44});
+  Label& none = AddWidget<Label>(scene, header, "no unlock", {0, 92, kInner, 44});
   none.SetTerm("class.no-unlock");
   none.fontSize = 14;
   none.color = kCaptionColor;
   hub.emptyNextUnlock = Ref<GameObject>(&none.gameObject());
+  Caption(scene, header, "tasks caption", {0, 144, kInner, 20}, "class.tasks");
 
-  Caption(scene, panel, "tasks caption", {16, 186, kInner, 20}, "class.tasks");
-  GameObject& tasks = List(scene, panel, "tasks", {16, 210, kInner, height - 210 - 64}, ListContainer::Axis::Vertical, 6);
+  GameObject& tasks = GrowingList(scene, body, "tasks", kInner, 6);
   hub.parentItem = Ref<GameObject>(&tasks);
   hub.itemUI = Ref<GameObject>(&TaskTemplate(scene));
 
-  PressTo(scene, panel, "class.close", {16, height - 56, kInner, 44}, hub, &VantorClassHub::HiddenUI);
+  Button& close = PressTo(scene, panel, "class.close", {}, hub, &VantorClassHub::HiddenUI);
+  FitIn(close, {16, 0, 16, 12}, {0, 44}, {0, 1});
   return hub;
 }
 

@@ -83,10 +83,11 @@ void BuildToasts(Scene& scene, const GameContent& content, ColonyScene& out) {
 // The container the toasts stack in, made after every panel: the interface is drawn in the order
 // its widgets were made, and a toast is to show over the panel whose action it reports.
 void StackToastsOverThePanels(Scene& scene, ColonyScene& out) {
-  const Screen& screen = scene.platform().screen;
   GameObject& container = scene.CreateObject("Toasts", out.interface);
   auto& stack = container.AddComponent<Panel>();
-  stack.rect = {static_cast<float>(screen.width) * 0.5f - 200, 60, 400, 0};
+  // In the middle of the screen's width, however wide it is (in dp, as every widget is).
+  stack.rect = {-200, 60, 400, 0};
+  stack.anchor = {0.5f, 0};
   stack.background.a = 0;
   stack.raycastTarget = false;
   if (LumoToast* service = out.interface->GetComponent<LumoToast>()) service->parentToast = Ref<GameObject>(&container);

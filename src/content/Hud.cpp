@@ -6,6 +6,7 @@
 #include "production/VantorRecipes.h"
 #include "progression/VantorClassHub.h"
 #include "ui/UIGame.h"
+#include "ui/UIHudLayout.h"
 #include "ui/VantorLocalizationCallback.h"
 
 namespace vantor {
@@ -29,11 +30,12 @@ Label& Caption(Scene& scene, GameObject& parent, const char* name, Rect rect, co
 }  // namespace
 
 GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* recipes, VantorClassHub* classHub) {
-  const float width = scene.ui().ScreenSize(scene.platform().screen).x;
   GameObject& hud = scene.CreateObject("HUD", &interfaceRoot);
   Panel& strip = hud.AddComponent<Panel>();
-  strip.rect = {0, 0, width, 56};
   strip.background = {0.06f, 0.08f, 0.11f, 0.86f};
+  // Across the top of the screen, however wide; the panels keep below it.
+  FitIn(strip, {}, {0, UIHudLayout::kRowHeight}).insideBars = false;
+  scene.ui().bars.top = kBelowHud;
 
   auto& game = hud.AddComponent<UIGame>();
   auto& counters = hud.AddComponent<VantorLocalizationCallback>();
@@ -50,8 +52,15 @@ GameObject& BuildHud(Scene& scene, GameObject& interfaceRoot, VantorRecipes* rec
   Caption(scene, hud, "time caption", {320, 4, 90, 18}, "hud.time");
   game.textGameTime = &Value(scene, hud, "time", {320, 24, 90, 26});
   counters.textTime = game.textGameTime;
-  counters.textStorageInfo.push_back(&Value(scene, hud, "storage", {420, 6, 180, 22}));
-  counters.textWorkerInfo.push_back(&Value(scene, hud, "workers", {420, 30, 180, 22}));
+  Label& storage = Value(scene, hud, "storage", {420, 6, 180, 22});
+  Label& workers = Value(scene, hud, "workers", {420, 30, 180, 22});
+  counters.textStorageInfo.push_back(&storage);
+  counters.textWorkerInfo.push_back(&workers);
+  // On a narrow screen the sentences and the buttons take further rows rather than overlap.
+  auto& layout = hud.AddComponent<UIHudLayout>();
+  layout.strip = Ref<Panel>(&strip);
+  layout.sentences = {Ref<Label>(&storage), Ref<Label>(&workers)};
+  layout.sentencesWidth = 188;
 
   AddHudButton(scene, hud, "to center", HudSlot::Center, "hud.to-center", game, &UIGame::ToCoordinateCenter);
   if (recipes) AddHudButton(scene, hud, "recipes", HudSlot::Recipes, "hud.recipes", *recipes, &VantorRecipes::ShowUI);

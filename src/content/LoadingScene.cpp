@@ -20,24 +20,30 @@ void DialogButton(Scene& scene, GameObject& dialog, const char* term, Rect rect,
 LoadingScene BuildLoadingScene(Scene& scene, const GameContent& content) {
   LoadingScene out;
   scene.Build([&] {
-    const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
-    const float width = screen.x, height = screen.y;
+    // Laid out from the middle of the screen, whatever size the window has or takes.
     GameObject& root = scene.CreateObject("Loading");
     auto& backdrop = root.AddComponent<Panel>();
-    backdrop.rect = {0, 0, width, height};
+    FitIn(backdrop, {}).insideBars = false;
+    const auto middle = [](Widget& w) -> Widget& {
+      w.anchor = {0.5f, 0.5f};
+      return w;
+    };
     auto& loading = root.AddComponent<GameLoading>();
     loading.timeBeforeLoading = content.loadingSeconds;
 
-    auto& text = AddWidget<Label>(scene, root, "loading text", {width * 0.5f - 200, height * 0.5f - 60, 400, 28});
+    auto& text = AddWidget<Label>(scene, root, "loading text", {-200, -60, 400, 28});
+    middle(text);
     text.termKey = "loading.text";
     text.align = Label::Align::Center;
     loading.textLoading = Ref<GameObject>(&text.gameObject());
 
-    auto& bar = AddWidget<Slider>(scene, root, "progress", {width * 0.5f - 200, height * 0.5f, 400, 20});
+    auto& bar = AddWidget<Slider>(scene, root, "progress", {-200, 0, 400, 20});
+    middle(bar);
     bar.interactable = false;
     loading.slider = Ref<Slider>(&bar);
 
-    auto& dialog = AddWidget<Panel>(scene, root, "dialog", {width * 0.5f - 220, height * 0.5f - 200, 440, 150});
+    auto& dialog = AddWidget<Panel>(scene, root, "dialog", {-220, -200, 440, 150});
+    middle(dialog);
     auto& question = AddWidget<Label>(scene, dialog.gameObject(), "question", {16, 20, 408, 48});
     question.termKey = "loading.dialog.text";
     DialogButton(scene, dialog.gameObject(), "loading.dialog.agree", {16, 90, 200, 40}, loading, &GameLoading::DialogAgree);

@@ -40,7 +40,6 @@ GameObject& RowTemplate(Scene& scene) {
 }  // namespace
 
 GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud) {
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& holder = scene.CreateObject("Market", &interfaceRoot);
   auto& market = holder.AddComponent<VantorMarket>();
 
@@ -53,27 +52,28 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
 
   GameObject& panel = scene.CreateObject("panel", &holder);
   Panel& frame = panel.AddComponent<Panel>();
-  // As tall as the screen leaves below the HUD, up to 520 dp.
-  const float height = std::min(520.0f, screen.y - kBelowHud - 8);
-  frame.rect = {screen.x * 0.5f - 210, kBelowHud, 420, height};
+  // In the middle, as tall as the screen leaves below the HUD, up to 520 dp.
+  FitIn(frame, {0, 0, 0, 8}, {420, 520}, {0.5f, 0});
   frame.titleKey = "market.title";
   panel.SetActive(false);
   market.containerUI = Ref<GameObject>(&panel);
 
   GameObject& list = ChildOf(scene, panel, "offers");
   Panel& view = list.AddComponent<Panel>();
-  view.rect = {14, 44, 392, height - 108};
   view.background.a = 0;
+  FitIn(view, {14, 44, 14, 64});
   auto& rows = list.AddComponent<ListContainer>();
   rows.spacing = 6;
   market.parentItems = Ref<GameObject>(&list);
   market.itemTemplate = Ref<GameObject>(&RowTemplate(scene));
-  PressTo(scene, panel, "market.close", {14, height - 56, 392, 44}, market, &VantorMarket::HiddenUI);
+  Button& close = PressTo(scene, panel, "market.close", {14, -12, 392, 44}, market, &VantorMarket::HiddenUI);
+  close.anchor = close.pivot = {0, 1};
 
   // The placement controls, along the bottom of the screen.
   GameObject& tools = scene.CreateObject("placement tools", &holder);
   Panel& bar = tools.AddComponent<Panel>();
-  bar.rect = {screen.x * 0.5f - 186, screen.y - 72, 372, 64};
+  bar.rect = {0, -8, 372, 64};
+  bar.anchor = bar.pivot = {0.5f, 1};
   // Rotate turns on the press and repeats while held, so it listens to press and release, not click.
   Button& rotate = AddWidget<Button>(scene, tools, "placement.rotate", {8, 8, 112, 48});
   rotate.termKey = "placement.rotate";

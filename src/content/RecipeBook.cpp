@@ -143,16 +143,17 @@ GameObject& BuildRecipeBook(Scene& scene, const std::vector<VantorRecipeData>& b
   auto& recipes = holder.AddComponent<VantorRecipes>();
   recipes.dataItemRecipes = book;
 
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& container = scene.CreateObject("RecipePanel", &interfaceRoot);
-  Panel& panel = Attach<Panel>(container, {screen.x * 0.5f - 280, 80, 560, screen.y - 160});
+  Panel& panel = Attach<Panel>(container, {});
+  FitIn(panel, {8, 16, 8, 80}, {560, 0}, {0.5f, 0});
   panel.titleKey = "recipe.title";
   GameObject& close = scene.CreateObject("close", &container);
   Button& button = Attach<Button>(close, {464, 4, 88, 40});
   button.termKey = "recipe.close";
   button.onClick.BindCall(recipes, [](VantorRecipes& r) { r.HideUI(true); });
   GameObject& rows = scene.CreateObject("rows", &container);
-  Panel& list = Attach<Panel>(rows, {10, 44, 540, panel.rect.height - 54});
+  Panel& list = Attach<Panel>(rows, {});
+  FitIn(list, {10, 44, 10, 10});
   list.background.a = 0;
   list.raycastTarget = false;
   auto& stack = rows.AddComponent<ListContainer>();  // one recipe under the other, scrolling when many

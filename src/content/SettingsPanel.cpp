@@ -24,9 +24,12 @@ std::string Https(const DataNode& node) {
   return url;
 }
 
-// --- The panel's pieces, in dp of the 1280 × 720 reference layout.
+// --- The panel's pieces, in dp. The panel holds two columns in a scrolling body: side by side where
+// the screen is wide enough, one above the other where it is not.
 
-constexpr float kRow = 44, kColumn = 352, kLeft = 16, kRight = 392;
+constexpr float kRow = 44, kColumn = 352, kLeft = 16;
+constexpr float kColumnWidth = kLeft + kColumn + 8, kTitle = 48;
+constexpr float kPanelWidth = 2 * kColumnWidth + 8, kPanelHeight = 508;
 
 Label& Text(Scene& scene, GameObject& parent, const std::string& name, Rect rect, const char* term = nullptr) {
   Label& label = AddWidget<Label>(scene, parent, name, rect);
@@ -63,7 +66,7 @@ Ref<Image> Switch(Scene& scene, GameObject& panel, const std::string& name, floa
 // A quality button: its background marks the chosen level, and so does its switch image.
 Ref<Image> QualityButton(Scene& scene, GameObject& panel, int level, float x, const char* term,
                          VantorSettings& settings) {
-  Button& button = AddWidget<Button>(scene, panel, "quality " + std::to_string(level), {x, 432, 112, kRow});
+  Button& button = AddWidget<Button>(scene, panel, "quality " + std::to_string(level), {x, 384, 112, kRow});
   button.onClick.BindCall(settings, [level](VantorSettings& s) { s.SetQuality(level); });
   Image& marker = AddWidget<Image>(scene, button.gameObject(), "marker", {0, 0, 112, kRow});
   marker.raycastTarget = false;
@@ -78,8 +81,16 @@ Ref<Image> QualityButton(Scene& scene, GameObject& panel, int level, float x, co
 
 // A caption and its slider beneath.
 Slider& LabelledSlider(Scene& scene, GameObject& panel, const std::string& name, float y, Ref<Label>& caption) {
-  caption = Ref<Label>(&Text(scene, panel, name + " caption", {kRight, y, kColumn, 24}));
-  return AddWidget<Slider>(scene, panel, name, {kRight, y + 28, kColumn, 28});
+  caption = Ref<Label>(&Text(scene, panel, name + " caption", {kLeft, y, kColumn, 24}));
+  return AddWidget<Slider>(scene, panel, name, {kLeft, y + 28, kColumn, 28});
+}
+
+// One column of the body: a clear widget as tall as what it holds.
+GameObject& Column(Scene& scene, GameObject& body, const char* name, float height) {
+  Panel& column = AddWidget<Panel>(scene, body, name, {0, 0, kColumnWidth, height});
+  column.background.a = 0;
+  column.raycastTarget = false;
+  return column.gameObject();
 }
 
 }  // namespace
@@ -159,77 +170,85 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
   // The panel, closed until the HUD's button opens it; one panel at a time with the building panels.
   GameObject& panelObject = scene.CreateObject("settings panel", &holder);
   Panel& panel = panelObject.AddComponent<Panel>();
-  // Centred below the HUD, so that at a large interface scale its top rows stay on the screen.
-  panel.rect = {0, 64, 760, 508};
-  panel.anchor = {0.5f, 0};
-  panel.pivot = {0.5f, 0};
+  // Centred below the HUD, as large as the screen leaves up to its full size; the body scrolls when
+  // the columns need more height than that.
+  FitIn(panel, {8, 0, 8, 8}, {kPanelWidth, kPanelHeight}, {0.5f, 0});
   panel.titleKey = "setting.title";
   panelObject.SetActive(false);
   settings.containerUI = Ref<GameObject>(&panelObject);
   if (UIBuilding* panels = interfaceRoot.GetComponent<UIBuilding>()) panels->containersUI.emplace_back(&panelObject);
-  Bound(scene, panelObject, "close", {656, 8, 88, 40}, "setting.close", settings,
-        [](VantorSettings& s) { s.HiddenUI(); });
+  Button& close = Bound(scene, panelObject, "close", {-16, 8, 88, 40}, "setting.close", settings,
+                        [](VantorSettings& s) { s.HiddenUI(); });
+  close.anchor = close.pivot = {1, 0};
+  Panel& bodyView = AddWidget<Panel>(scene, panelObject, "body", {});
+  bodyView.background.a = 0;
+  FitIn(bodyView, {0, kTitle, 0, 8});
+  auto& body = bodyView.gameObject().AddComponent<ListContainer>();
+  body.wrap = true;
+  body.padding.left = 4;
+  GameObject& left = Column(scene, bodyView.gameObject(), "left column", 436);
+  GameObject& right = Column(scene, bodyView.gameObject(), "right column", 452);
 
   // Left: the switches, the language and the quality.
   settings.image_Audio =
-      Switch(scene, panelObject, "sound switch", 56, "setting.sound", settings, &VantorSettings::ToggleAudio);
+      Switch(scene, left, "sound switch", 8, "setting.sound", settings, &VantorSettings::ToggleAudio);
   settings.image_Music =
-      Switch(scene, panelObject, "music switch", 108, "setting.music", settings, &VantorSettings::ToggleMusic);
-  settings.toggle_WorkerNames = Switch(scene, panelObject, "worker names switch", 160, "setting.worker-names", settings,
+      Switch(scene, left, "music switch", 60, "setting.music", settings, &VantorSettings::ToggleMusic);
+  settings.toggle_WorkerNames = Switch(scene, left, "worker names switch", 112, "setting.worker-names", settings,
                                        &VantorSettings::ToggleWorkerNames);
   settings.toggle_Zoom =
-      Switch(scene, panelObject, "zoom switch", 212, "setting.zoom", settings, &VantorSettings::ToggleZoom);
-  settings.toggle_ShowUI = Switch(scene, panelObject, "show interface switch", 264, "setting.show-interface", settings,
+      Switch(scene, left, "zoom switch", 164, "setting.zoom", settings, &VantorSettings::ToggleZoom);
+  settings.toggle_ShowUI = Switch(scene, left, "show interface switch", 216, "setting.show-interface", settings,
                                   &VantorSettings::ToogleUI);
-  Text(scene, panelObject, "language caption", {kLeft, 320, kColumn, 24}, "setting.language");
+  Text(scene, left, "language caption", {kLeft, 272, kColumn, 24}, "setting.language");
   settings.flagLangEN =
-      Ref<GameObject>(&Bound(scene, panelObject, "language en", {kLeft, 348, 172, kRow}, "setting.language-en",
+      Ref<GameObject>(&Bound(scene, left, "language en", {kLeft, 300, 172, kRow}, "setting.language-en",
                              settings, [](VantorSettings& s) { s.ChangeLanguageToEN(); })
                            .gameObject());
   settings.flagLangID =
-      Ref<GameObject>(&Bound(scene, panelObject, "language id", {kLeft + 180, 348, 172, kRow}, "setting.language-id",
+      Ref<GameObject>(&Bound(scene, left, "language id", {kLeft + 180, 300, 172, kRow}, "setting.language-id",
                              settings, [](VantorSettings& s) { s.ChangeLanguageToID(); })
                            .gameObject());
-  Text(scene, panelObject, "quality caption", {kLeft, 404, kColumn, 24}, "setting.quality");
-  settings.image_PlaceGraphicLow = QualityButton(scene, panelObject, 0, kLeft, "setting.quality-low", settings);
+  Text(scene, left, "quality caption", {kLeft, 356, kColumn, 24}, "setting.quality");
+  settings.image_PlaceGraphicLow = QualityButton(scene, left, 0, kLeft, "setting.quality-low", settings);
   settings.image_PlaceGraphicMedium =
-      QualityButton(scene, panelObject, 1, kLeft + 120, "setting.quality-medium", settings);
-  settings.image_PlaceGraphicHigh = QualityButton(scene, panelObject, 2, kLeft + 240, "setting.quality-high", settings);
+      QualityButton(scene, left, 1, kLeft + 120, "setting.quality-medium", settings);
+  settings.image_PlaceGraphicHigh = QualityButton(scene, left, 2, kLeft + 240, "setting.quality-high", settings);
 
   // Right: the sliders, saving and quitting, the links and the game id.
-  Slider& speed = LabelledSlider(scene, panelObject, "move speed", 56, settings.textMoveSpeed);
+  Slider& speed = LabelledSlider(scene, right, "move speed", 8, settings.textMoveSpeed);
   speed.minValue = data.moveSpeedFloor;
   speed.maxValue = static_cast<float>(content.moveSpeedMax);
   speed.SetValueWithoutNotify(content.moveSpeedStart);
   settings.setting_moveSpeed = Ref<Slider>(&speed);
-  Slider& scale = LabelledSlider(scene, panelObject, "interface scale", 124, settings.textInterfaceScale);
+  Slider& scale = LabelledSlider(scene, right, "interface scale", 76, settings.textInterfaceScale);
   scale.minValue = VantorSettings::kMinInterfaceScale;
   scale.maxValue = VantorSettings::kMaxInterfaceScale;
   scale.SetValueWithoutNotify(1);
   scale.onValueChanged.BindCall(settings, [](VantorSettings& s, float v) { s.SetInterfaceScale(v); });
   settings.sliderInterfaceScale = Ref<Slider>(&scale);
-  Slider& hour = LabelledSlider(scene, panelObject, "time of day", 192, settings.textTimeOfDay);
+  Slider& hour = LabelledSlider(scene, right, "time of day", 144, settings.textTimeOfDay);
   hour.minValue = 0;
   hour.maxValue = 359;
   hour.SetValueWithoutNotify(data.startAngle);
   hour.onValueChanged.BindCall(settings, [](VantorSettings& s, float v) { s.SetLightRotationX(v); });
   settings.sliderTimeOfDay = Ref<Slider>(&hour);
 
-  Bound(scene, panelObject, "save", {kRight, 264, 172, kRow}, "setting.save", settings,
+  Bound(scene, right, "save", {kLeft, 216, 172, kRow}, "setting.save", settings,
         [](VantorSettings& s) { s.SaveGame(); });
-  Bound(scene, panelObject, "exit", {kRight + 180, 264, 172, kRow}, "setting.exit", settings,
+  Bound(scene, right, "exit", {kLeft + 180, 216, 172, kRow}, "setting.exit", settings,
         [](VantorSettings& s) { s.ExitGame(); });
-  Bound(scene, panelObject, "community", {kRight, 320, kColumn, kRow}, "setting.community", settings,
+  Bound(scene, right, "community", {kLeft, 272, kColumn, kRow}, "setting.community", settings,
         [](VantorSettings& s) { s.JoinToDiscord(); });
-  Bound(scene, panelObject, "privacy policy", {kRight, 372, 172, kRow}, "setting.privacy-policy", settings,
+  Bound(scene, right, "privacy policy", {kLeft, 324, 172, kRow}, "setting.privacy-policy", settings,
         [](VantorSettings& s) { s.LinkToPrivacyPolicy(); });
-  Bound(scene, panelObject, "terms", {kRight + 180, 372, 172, kRow}, "setting.terms", settings,
+  Bound(scene, right, "terms", {kLeft + 180, 324, 172, kRow}, "setting.terms", settings,
         [](VantorSettings& s) { s.LinkToTerms(); });
-  settings.textSystemID = Ref<Label>(&Text(scene, panelObject, "game id", {kRight, 424, kColumn, 24}));
-  Label& version = Text(scene, panelObject, "version", {kRight, 452, 172, 24});
+  settings.textSystemID = Ref<Label>(&Text(scene, right, "game id", {kLeft, 376, kColumn, 24}));
+  Label& version = Text(scene, right, "version", {kLeft, 404, 172, 24});
   version.fontSize = 13;
   settings.textVersion = Ref<Label>(&version);
-  Bound(scene, panelObject, "copy id", {kRight + 180, 448, 172, kRow}, "setting.copy-id-button", settings,
+  Bound(scene, right, "copy id", {kLeft + 180, 400, 172, kRow}, "setting.copy-id-button", settings,
         [](VantorSettings& s) { s.CopyGameID(); });
 
   // On the game screen, at its right edge: the zoom buttons, shown while the zoom switch is on, and
@@ -241,9 +260,12 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
     return b;
   };
   const int32_t step = static_cast<int32_t>(std::lround(data.zoomStep));
-  Button& in = screenButton("zoom in", {-16, 300, 48, 48}, "setting.zoom-in");
+  // Beside the middle of the right edge, on every screen height.
+  Button& in = screenButton("zoom in", {-16, -52, 48, 48}, "setting.zoom-in");
+  in.anchor.y = in.pivot.y = 0.5f;
   in.onClick.BindCall(settings, [step](VantorSettings& s) { s.ZoomCamera(-step); });
-  Button& out = screenButton("zoom out", {-16, 356, 48, 48}, "setting.zoom-out");
+  Button& out = screenButton("zoom out", {-16, 4, 48, 48}, "setting.zoom-out");
+  out.anchor.y = 0.5f;
   out.onClick.BindCall(settings, [step](VantorSettings& s) { s.ZoomCamera(step); });
   settings.button_zoomIn = Ref<GameObject>(&in.gameObject());
   settings.button_zoomOut = Ref<GameObject>(&out.gameObject());
@@ -257,12 +279,10 @@ GameObject& BuildSettingsPanel(Scene& scene, const GameContent& content, GameObj
 }
 
 void ConnectSettingsToHud(Scene& scene, VantorSettings& settings, GameObject& hud) {
-  // The button that opens the settings, in its slot on the HUD's strip. It is made after
-  // the HUD so that it is drawn over the strip.
-  Button& open = AddHudButton(scene, settings.gameObject(), "open settings", HudSlot::Settings, "hud.settings", settings,
-                              &VantorSettings::ShowUI);
+  // The button that opens the settings, in its slot on the HUD's strip. It is made after the HUD so
+  // that it is drawn over the strip.
+  AddHudButton(scene, hud, "open settings", HudSlot::Settings, "hud.settings", settings, &VantorSettings::ShowUI);
   settings.allUISetActive.emplace_back(&hud);
-  settings.allUISetActive.emplace_back(&open.gameObject());
   if (GameObject* storage = hud.FindChild("storage"))
     settings.textInfoStorage = Ref<Label>(storage->GetComponent<Label>());
   if (GameObject* workers = hud.FindChild("workers"))

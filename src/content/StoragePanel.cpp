@@ -38,6 +38,7 @@ namespace {
 
 constexpr Color kDim{0.7f, 0.78f, 0.86f, 1};
 constexpr float kRowWidth = 500, kRowHeight = 56;
+constexpr float kCardWidth = 340, kCardHeight = 384;  // the graphs' card
 
 Label& Text(Scene& scene, GameObject& parent, const char* name, Rect rect, float size, Color color = {}) {
   Label& label = AddWidget<Label>(scene, parent, name, rect);
@@ -101,50 +102,46 @@ GameObject& BuildStorageView(Scene& scene, const StorageViewData& data, GameObje
   history.sampleSeconds = data.sampleSeconds;
   history.samplesKept = data.samples;
 
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
   GameObject& holder = scene.CreateObject("Storage", &interfaceRoot);
   auto& view = holder.AddComponent<VantorGlobalStorage>();
   view.trades = data.trades;
 
   GameObject& panel = scene.CreateObject("panel", &holder);
   Panel& frame = panel.AddComponent<Panel>();
-  const float width = 880, height = std::min(640.0f, screen.y - kBelowHud - 8);
-  frame.rect = {screen.x * 0.5f - width * 0.5f, kBelowHud, width, height};
+  // In the middle, as wide and tall as the screen leaves below the HUD, up to 880 × 640 dp.
+  FitIn(frame, {8, 0, 8, 8}, {880, 640}, {0.5f, 0});
   frame.titleKey = "storage.title";
   panel.SetActive(false);
   view.containerUI = Ref<GameObject>(&panel);
 
-  // The purse and the waste, and the barter, along the top.
-  Text(scene, panel, "credit caption", {14, 40, 110, 18}, 13, kDim).SetTerm("resource.cloudcredit.name");
-  view.textCloudCredit = Ref<Label>(&Text(scene, panel, "credit", {14, 58, 110, 26}, 18));
-  Text(scene, panel, "trash caption", {134, 40, 110, 18}, 13, kDim).SetTerm("resource.trash.name");
-  view.textTrash = Ref<Label>(&Text(scene, panel, "trash", {134, 58, 110, 26}, 18));
-  Button& barter = AddWidget<Button>(scene, panel, "storage.barter", {width - 14 - 338, 40, 338, 44});
+  // Below the title everything scrolls as one, side by side where the panel is wide enough and one
+  // under the other where it is not: the purse and the waste, the barter, the rows, the graphs.
+  GameObject& body = ScrollingBody(scene, panel, 40, 14, 8);
+  body.GetComponent<FitToParent>()->margin.bottom = 64;
+  body.GetComponent<ListContainer>()->wrap = true;
+  GameObject& purse = Block(scene, body, "purse", {kRowWidth, 50});
+  Text(scene, purse, "credit caption", {0, 0, 110, 18}, 13, kDim).SetTerm("resource.cloudcredit.name");
+  view.textCloudCredit = Ref<Label>(&Text(scene, purse, "credit", {0, 18, 110, 26}, 18));
+  Text(scene, purse, "trash caption", {120, 0, 110, 18}, 13, kDim).SetTerm("resource.trash.name");
+  view.textTrash = Ref<Label>(&Text(scene, purse, "trash", {120, 18, 110, 26}, 18));
+  GameObject& barterBlock = Block(scene, body, "barter", {kCardWidth, 50});
+  Button& barter = AddWidget<Button>(scene, barterBlock, "storage.barter", {0, 0, kCardWidth, 44});
   barter.onClick.Bind(view, &VantorGlobalStorage::BarterAsdiumOreWithSolidAsdium);
-  Label& barterText = Text(scene, barter.gameObject(), "caption", {8, 0, 322, 44}, 14);
+  Label& barterText = Text(scene, barter.gameObject(), "caption", {8, 0, kCardWidth - 16, 44}, 14);
   barterText.align = Label::Align::Center;
   view.buttonBarter = Ref<Button>(&barter);
   view.textBarter = Ref<Label>(&barterText);
 
-  // The rows on the left, the graphs on the right, the close button below both.
-  const float top = 96, listHeight = height - top - 62;
-  GameObject& list = ChildOf(scene, panel, "resources");
-  Panel& listView = list.AddComponent<Panel>();
-  listView.rect = {14, top, kRowWidth, listHeight};
-  listView.background.a = 0;
-  auto& rows = list.AddComponent<ListContainer>();
-  rows.spacing = 6;
+  GameObject& list = GrowingList(scene, body, "resources", kRowWidth, 6);
   view.parentItem = Ref<GameObject>(&list);
   view.dataItem = Ref<GameObject>(&RowTemplate(scene));
 
-  GameObject& card = ChildOf(scene, panel, "graphs");
-  const float cardX = 14 + kRowWidth + 12, cardWidth = width - cardX - 14;
-  Panel& cardFace = card.AddComponent<Panel>();
-  cardFace.rect = {cardX, top, cardWidth, listHeight};
-  cardFace.background = kRowBackground;
-  BuildGraphs(scene, card, view, cardWidth);
+  GameObject& card = Block(scene, body, "graphs", {kCardWidth, kCardHeight});
+  card.GetComponent<Panel>()->background = kRowBackground;
+  BuildGraphs(scene, card, view, kCardWidth);
 
-  Button& close = AddWidget<Button>(scene, panel, "storage.close", {14, height - 56, width - 28, 44});
+  Button& close = AddWidget<Button>(scene, panel, "storage.close", {});
+  FitIn(close, {14, 0, 14, 12}, {0, 44}, {0, 1});
   close.termKey = "storage.close";
   close.onClick.BindCall(view, [](VantorGlobalStorage& v) { v.HiddenUI(true); });
 

@@ -2,6 +2,7 @@
 // Small pieces the interface builders share: one widget at a rect in dp, on an object or on a
 // child made for it (a template part when the parent is a template).
 
+#include <algorithm>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -28,6 +29,26 @@ W& Attach(GameObject& object, Rect rect) {
   return w;
 }
 
+// Keeps `widget` sized from its parent, or from the screen below the HUD for a panel, as the window
+// and the interface scale change (FitToParent): within `margin`, at most `maxSize` (0: all there
+// is), standing at `align` in what is left.
+inline FitToParent& FitIn(Widget& widget, Insets margin, Vec2 maxSize = {}, Vec2 align = {}) {
+  auto& fit = widget.gameObject().AddComponent<FitToParent>();
+  fit.margin = margin;
+  fit.maxSize = maxSize;
+  fit.align = align;
+  fit.Fit();
+  return fit;
+}
+
+// A dialog of `size` dp in the middle of the screen's width, `drop` dp below the HUD on the
+// 1280 × 720 dp screen and as far down in proportion on others; smaller where the screen is.
+inline FitToParent& FitDialog(Widget& dialog, Vec2 size, float drop) {
+  const float room = UiSystem::kReferenceHeight - kBelowHud - 8 - size.y;
+  const float down = room > 0 ? std::clamp(drop / room, 0.0f, 1.0f) : 0.0f;
+  return FitIn(dialog, {8, 0, 8, 8}, size, {0.5f, down});
+}
+
 template <class W>
 W& AddWidget(Scene& scene, GameObject& parent, const std::string& name, Rect rect) {
   return Attach<W>(ChildOf(scene, parent, name), rect);
@@ -51,6 +72,37 @@ inline GameObject& List(Scene& scene, GameObject& parent, const std::string& nam
   list.axis = axis;
   list.spacing = spacing;
   return o;
+}
+
+// The part of `panel` from `top` dp down that scrolls as one when the screen is too short for it:
+// its children stand one under the other, `spacing` dp apart, `left` dp from its edge.
+inline GameObject& ScrollingBody(Scene& scene, GameObject& panel, float top, float left, float spacing) {
+  Panel& view = AddWidget<Panel>(scene, panel, "body", {});
+  view.background.a = 0;  // takes the pointer, so that a drag or the wheel anywhere on it scrolls
+  FitIn(view, {0, top, 0, 8});
+  auto& list = view.gameObject().AddComponent<ListContainer>();
+  list.spacing = spacing;
+  list.padding.left = left;
+  return view.gameObject();
+}
+
+// A list of rows inside a scrolling body: as tall as its rows, `width` dp wide.
+inline GameObject& GrowingList(Scene& scene, GameObject& body, const char* name, float width, float spacing) {
+  Panel& view = AddWidget<Panel>(scene, body, name, {0, 0, width, 0});
+  view.background.a = 0;
+  view.raycastTarget = false;
+  auto& list = view.gameObject().AddComponent<ListContainer>();
+  list.spacing = spacing;
+  list.fitContent = true;
+  return view.gameObject();
+}
+
+// A clear block of a scrolling body that holds widgets at places of their own.
+inline GameObject& Block(Scene& scene, GameObject& body, const char* name, Vec2 size) {
+  Panel& block = AddWidget<Panel>(scene, body, name, {0, 0, size.x, size.y});
+  block.background.a = 0;
+  block.raycastTarget = false;
+  return block.gameObject();
 }
 
 // A button captioned with a term that calls `operation` on `target` when clicked.

@@ -53,7 +53,8 @@ void HealthAndEnergy(Scene& scene, GameObject& parent, float top, Ref<Label>& he
 void BuildWorkerPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("WorkerPanel", &root);
   auto& panel = holder.AddComponent<OrvUIWorker>();
-  GameObject& container = Window(scene, holder, "panel", {8, kBelowHud, 360, 244});
+  GameObject& container = Window(scene, holder, "panel", {});
+  FitIn(*container.GetComponent<Panel>(), {8, 0, 8, 8}, {360, 244});
   panel.containerToolsWorker = Ref<GameObject>(&container);
   panel.textWorkerName = Value(scene, container, "name", {14, 12, 250, 28}, 20);
   Press(scene, container, "workerpanel.close", {268, 8, 84, 40}, panel, &OrvUIWorker::HiddenUI);
@@ -81,42 +82,43 @@ GameObject& RestAreaRow(Scene& scene) {
   return row;
 }
 
-void BuildRestAreaPanel(Scene& scene, GameObject& root, Vec2 screen) {
+void BuildRestAreaPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("RestAreaPanel", &root);
   auto& panel = holder.AddComponent<OrvUIRestArea>();
-  const float height = screen.y - kBelowHud - 8;
-  GameObject& container = Window(scene, holder, "panel", {screen.x - 432, kBelowHud, 424, height});
+  GameObject& container = Window(scene, holder, "panel", {});
+  // On the right, below the HUD, as tall as the screen leaves.
+  FitIn(*container.GetComponent<Panel>(), {8, 0, 8, 8}, {424, 0}, {1, 0});
   panel.containerUI = Ref<GameObject>(&container);
   Caption(scene, container, "restarea.title", {12, 14, 300, 28}, 20).color = {1, 1, 1, 1};
   Press(scene, container, "restarea.close", {328, 8, 84, 40}, panel, &OrvUIRestArea::HiddenUI);
-  Caption(scene, container, "restarea.workers", {12, 56, 220, 22}, 15);
-  panel.textWorkerInfo = Value(scene, container, "workers", {236, 56, 90, 22});
-  Caption(scene, container, "resource.grits.name", {12, 82, 220, 22}, 15);
-  panel.textGrits = Value(scene, container, "grits", {236, 82, 90, 22});
-  Press(scene, container, "restarea.repair", {12, 112, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingRepair);
-  Press(scene, container, "restarea.demolish", {152, 112, 132, 44}, panel,
-        &OrvUIRestArea::ShowDialogBuildingDestroy);
-  Caption(scene, container, "restarea.residents", {12, 166, 400, 22}, 15);
-  GameObject& list = ChildOf(scene, container, "residents");
-  Panel& view = list.AddComponent<Panel>();
-  view.rect = {8, 194, 408, height - 202};
-  view.background.a = 0;
-  list.AddComponent<ListContainer>().spacing = 6;
+  // Below the title row everything scrolls as one: the counts, the buttons and the residents.
+  GameObject& body = ScrollingBody(scene, container, 48, 8, 6);
+  GameObject& header = Block(scene, body, "header", {408, 140});
+  Caption(scene, header, "restarea.workers", {4, 8, 220, 22}, 15);
+  panel.textWorkerInfo = Value(scene, header, "workers", {228, 8, 90, 22});
+  Caption(scene, header, "resource.grits.name", {4, 34, 220, 22}, 15);
+  panel.textGrits = Value(scene, header, "grits", {228, 34, 90, 22});
+  Press(scene, header, "restarea.repair", {4, 64, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingRepair);
+  Press(scene, header, "restarea.demolish", {144, 64, 132, 44}, panel, &OrvUIRestArea::ShowDialogBuildingDestroy);
+  Caption(scene, header, "restarea.residents", {4, 118, 400, 22}, 15);
+  GameObject& list = GrowingList(scene, body, "residents", 408, 6);
   panel.parentItem = Ref<GameObject>(&list);
   panel.itemContent = Ref<GameObject>(&RestAreaRow(scene));
 }
 
-void BuildExtensionPanel(Scene& scene, GameObject& root, Vec2 screen) {
+void BuildExtensionPanel(Scene& scene, GameObject& root) {
   GameObject& holder = scene.CreateObject("ExtensionPanel", &root);
   auto& panel = holder.AddComponent<OrvToolsExtension>();
-  GameObject& container = Window(scene, holder, "panel", {8, screen.y - 128, 360, 120});
+  // At the bottom left corner, whatever the screen's height.
+  GameObject& container = Window(scene, holder, "panel", {8, -8, 360, 120});
+  container.GetComponent<Panel>()->anchor = container.GetComponent<Panel>()->pivot = {0, 1};
   panel.container = Ref<GameObject>(&container);
   panel.textName = Value(scene, container, "name", {14, 14, 250, 28}, 20);
   Press(scene, container, "extensionpanel.close", {268, 8, 84, 40}, panel, &OrvToolsExtension::HiddenUI);
   Press(scene, container, "extensionpanel.demolish", {12, 62, 336, 48}, panel, &OrvToolsExtension::ShowDialog);
 
-  GameObject& dialog =
-      Window(scene, holder, "dialog", {screen.x * 0.5f - 190, kBelowHud + 100, 380, 200}, "extensionpanel.dialog");
+  GameObject& dialog = Window(scene, holder, "dialog", {}, "extensionpanel.dialog");
+  FitDialog(*dialog.GetComponent<Panel>(), {380, 200}, 100);
   panel.dialogDestroy = Ref<GameObject>(&dialog);
   Caption(scene, dialog, "extensionpanel.warning", {16, 44, 348, 72}, 16);
   Press(scene, dialog, "extensionpanel.confirm", {16, 140, 170, 44}, panel, &OrvToolsExtension::DestroyExtension);
@@ -126,9 +128,8 @@ void BuildExtensionPanel(Scene& scene, GameObject& root, Vec2 screen) {
 }  // namespace
 
 void BuildWorkerPanels(Scene& scene, GameObject& interfaceRoot) {
-  const Vec2 screen = scene.ui().ScreenSize(scene.platform().screen);  // dp
-  BuildRestAreaPanel(scene, interfaceRoot, screen);
-  BuildExtensionPanel(scene, interfaceRoot, screen);
+  BuildRestAreaPanel(scene, interfaceRoot);
+  BuildExtensionPanel(scene, interfaceRoot);
   BuildWorkerPanel(scene, interfaceRoot);
 }
 

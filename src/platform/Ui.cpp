@@ -160,18 +160,34 @@ void ListContainer::Layout() {
   Widget* view = viewport();
   if (!view) return;
   bool vertical = axis == Axis::Vertical;
+  bool wrapping = wrap && vertical;
   float cross = vertical ? view->rect.width - padding.left - padding.right
                          : view->rect.height - padding.top - padding.bottom;
   float along = vertical ? padding.top : padding.left;
+  float lineAcross = 0, lineHeight = 0;  // a wrapping list's line so far
   bool first = true;
   for (GameObject* child : gameObject().children()) {
     if (!child->activeSelf()) continue;
     Widget* w = child->GetComponent<Widget>();
     if (!w) continue;
-    if (!first) along += spacing;
-    first = false;
     w->anchor = {};
     w->pivot = {};
+    if (wrapping) {
+      if (!first && lineAcross + spacing + w->rect.width > cross) {  // a new line
+        along += lineHeight + spacing;
+        lineAcross = lineHeight = 0;
+      } else if (!first) {
+        lineAcross += spacing;
+      }
+      first = false;
+      w->rect.x = padding.left + lineAcross;
+      w->rect.y = along;
+      lineAcross += w->rect.width;
+      lineHeight = std::max(lineHeight, w->rect.height);
+      continue;
+    }
+    if (!first) along += spacing;
+    first = false;
     float& size = vertical ? w->rect.width : w->rect.height;
     if (childAlign == Align::Stretch) size = std::max(0.0f, cross);
     float offset = 0;
@@ -187,6 +203,7 @@ void ListContainer::Layout() {
       along += w->rect.width;
     }
   }
+  if (wrapping) along += lineHeight;
   content_ = along + (vertical ? padding.bottom : padding.right);
   if (fitContent) (vertical ? view->rect.height : view->rect.width) = content_;
   SetScrollOffset(scroll_);
@@ -197,12 +214,57 @@ void ListContainer::Layout() {
   }
 }
 
+void FitToParent::Fit() {
+  Widget* w = gameObject().GetComponent<Widget>();
+  if (!w) return;
+  Rect parent;
+  if (const Widget* above = NearestWidgetAbove(gameObject())) {
+    parent = {0, 0, above->rect.width, above->rect.height};  // the rect counts from the parent's corner
+  } else {
+    const UiSystem& ui = scene().ui();
+    const Screen& screen = scene().platform().screen;
+    if (insideBars) {
+      parent = ui.FreeArea(screen);
+    } else {
+      const Vec2 size = ui.ScreenSize(screen);
+      parent = {0, 0, size.x, size.y};
+    }
+  }
+  const auto along = [](float start, float length, float from, float to, float marginStart, float marginEnd,
+                        float most, float at, float& outStart, float& outLength) {
+    const float areaStart = start + from * length + marginStart;
+    const float area = std::max(0.0f, (to - from) * length - marginStart - marginEnd);
+    outLength = most > 0 ? std::min(most, area) : area;
+    outStart = areaStart + (area - outLength) * at;
+  };
+  along(parent.x, parent.width, anchorMin.x, anchorMax.x, margin.left, margin.right, maxSize.x, align.x, w->rect.x,
+        w->rect.width);
+  along(parent.y, parent.height, anchorMin.y, anchorMax.y, margin.top, margin.bottom, maxSize.y, align.y, w->rect.y,
+        w->rect.height);
+  w->anchor = {};
+  w->pivot = {};
+}
+
+void FitToParent::EngineAttach() { scene().ui().AddFit(*this); }
+void FitToParent::EngineDetach() { scene().ui().RemoveFit(*this); }
+
 void ListContainer::EngineAttach() { scene().ui().AddList(*this); }
 void ListContainer::EngineDetach() { scene().ui().RemoveList(*this); }
 
 void UiSystem::Remove(Widget& w) {
   auto it = std::find(widgets_.begin(), widgets_.end(), &w);
   if (it != widgets_.end()) widgets_.erase(it);
+}
+
+void UiSystem::RemoveFit(FitToParent& f) {
+  auto it = std::find(fits_.begin(), fits_.end(), &f);
+  if (it != fits_.end()) fits_.erase(it);
+}
+
+Rect UiSystem::FreeArea(const Screen& screen) const {
+  const Vec2 size = ScreenSize(screen);
+  return {bars.left, bars.top, std::max(0.0f, size.x - bars.left - bars.right),
+          std::max(0.0f, size.y - bars.top - bars.bottom)};
 }
 
 void UiSystem::RemoveList(ListContainer& l) {
@@ -240,19 +302,34 @@ Rect UiSystem::ToPixels(Rect dp) const {
   return {dp.x * s, dp.y * s, dp.width * s, dp.height * s};
 }
 
-void UiSystem::LayoutLists() {
-  // Innermost first: a list deeper in the tree lays out (and fits) before the list holding it.
-  std::vector<std::pair<int, ListContainer*>> order;
-  order.reserve(lists_.size());
-  for (ListContainer* l : lists_) {
-    if (!l->IsActiveAndEnabled()) continue;
+namespace {
+
+// The shown members of `items` by their depth in the tree: outermost first, or innermost first.
+template <class T>
+std::vector<T*> ByDepth(const std::vector<T*>& items, bool outermostFirst) {
+  std::vector<std::pair<int, T*>> order;
+  order.reserve(items.size());
+  for (T* item : items) {
+    if (!item->IsActiveAndEnabled()) continue;
     int depth = 0;
-    for (GameObject* o = l->gameObject().parent(); o; o = o->parent()) ++depth;
-    order.emplace_back(-depth, l);
+    for (GameObject* o = item->gameObject().parent(); o; o = o->parent()) ++depth;
+    order.emplace_back(outermostFirst ? depth : -depth, item);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [depth, l] : order) l->Layout();
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<T*> out;
+  out.reserve(order.size());
+  for (auto& entry : order) out.push_back(entry.second);
+  return out;
+}
+
+}  // namespace
+
+void UiSystem::LayoutLists() {
+  // Outermost first: a widget fits the rect its parent has just been given. Shown ones only; a
+  // hidden panel is fitted when it is shown.
+  for (FitToParent* f : ByDepth(fits_, true)) f->Fit();
+  // Innermost first: a list deeper in the tree lays out (and fits) before the list holding it.
+  for (ListContainer* l : ByDepth(lists_, false)) l->Layout();
 }
 
 }  // namespace vantor

@@ -224,6 +224,11 @@ class ListContainer : public ComponentOf<ListContainer> {
   // When set, the viewport's own rect grows or shrinks along the axis to the content (a toast
   // stack, a row inside another list); it never scrolls then.
   bool fitContent = false;
+  // Vertical lists only: children stand side by side, left to right, while they fit across the
+  // viewport, and the next one that does not starts a new line (as tall as its tallest child).
+  // Two columns of a panel stand beside each other on a wide screen and one above the other on a
+  // narrow one. `childAlign` is not used then.
+  bool wrap = false;
 
   // Places the children and clamps the scroll. Runs every frame, and the front end runs every
   // list again (innermost first) just before it draws.
@@ -247,6 +252,32 @@ class ListContainer : public ComponentOf<ListContainer> {
  private:
   float scroll_ = 0;
   float content_ = 0;
+};
+
+// Sizes and places the widget beside it from its parent's rect (the screen, less the bars the game
+// screen keeps at its edges, for a top widget), so that a panel follows the window's size and the
+// interface scale instead of the screen it was built on. The area is the part of the parent between
+// the fractions `anchorMin` and `anchorMax`, less `margin`; along each axis the widget takes the
+// whole area, or at most `maxSize` when that is above 0, standing in the space left by `align`
+// (0 at the start, 0.5 in the middle, 1 at the end). The widget's anchor and pivot are reset to 0.
+// Runs when its object is shown, every frame while shown, and before the front end draws; a
+// parent is fitted before its children.
+class FitToParent : public ComponentOf<FitToParent> {
+ public:
+  Vec2 anchorMin{0, 0}, anchorMax{1, 1};
+  Insets margin;  // dp
+  Vec2 maxSize;   // dp; 0 along an axis: the whole area
+  Vec2 align;
+  // When false, a top widget measures from the whole screen, the edge bars included.
+  bool insideBars = true;
+
+  void Fit();
+  void OnEnable() override { Fit(); }
+  void Update() override { Fit(); }
+
+ protected:
+  void EngineAttach() override;
+  void EngineDetach() override;
 };
 
 // The widgets of one scene, for the pointer-over test and the interface scale.
@@ -278,8 +309,17 @@ class UiSystem {
   Vec2 ScreenSize(const Screen& screen) const;
   Rect ToPixels(Rect dp) const;
 
-  // Lays out every active list, innermost first, so a fitted row is sized before its list.
+  // Fits every FitToParent widget (outermost first), then lays out every active list, innermost
+  // first, so a fitted row is sized before its list.
   void LayoutLists();
+  void AddFit(FitToParent& f) { fits_.push_back(&f); }
+  void RemoveFit(FitToParent& f);
+
+  // dp along each edge of the screen that the game screen's own bars hold (the HUD's strip at the
+  // top): a top FitToParent widget stays inside them.
+  Insets bars;
+  // The screen in dp less the bars, from its top-left corner.
+  Rect FreeArea(const Screen& screen) const;
 
   // Every widget in the order it joined the scene (creation order), for the front end's walk.
   const std::vector<Widget*>& widgets() const { return widgets_; }
@@ -287,6 +327,7 @@ class UiSystem {
  private:
   std::vector<Widget*> widgets_;
   std::vector<ListContainer*> lists_;
+  std::vector<FitToParent*> fits_;
   float dpiScale_ = 1, playerScale_ = 1;
 };
 

@@ -37,6 +37,7 @@ void OrvUIItemBuildingInJob::Update() {
     Remove();
     return;
   }
+  ShowProduct(*door);
   const int32_t total = door->GetTotalTargetResource();
   if (total == _oldTotalTargetResource) return;
   _oldTotalTargetResource = total;
@@ -57,6 +58,32 @@ void OrvUIItemBuildingInJob::Update() {
     else
       scene().Destroy(made);
   }
+}
+
+// The door's product is named here rather than by its option, so that a product with no option
+// (still locked by class points, or none set) still reads as what the worker makes.
+void OrvUIItemBuildingInJob::ShowProduct(const VantorIJobDoor& door) {
+  Label* text = textTargetResource.get();
+  VantorManager* manager = VantorManager::current.get();
+  if (!text || !manager) return;
+  const Localization& localization = scene().platform().localization;
+  const TypeConsumable kind = door.GetActiveTargetResources();
+  const bool locked = kind != TypeConsumable::None && !manager->CheckTargetResource(kind);
+  // Written again only when something it says has changed, so a steady frame makes no text.
+  if (shown_.written && shown_.kind == kind && shown_.locked == locked &&
+      shown_.language == localization.CurrentLanguage())
+    return;
+  shown_ = {true, kind, locked, localization.CurrentLanguage()};
+  std::string line = localization.GetTranslation("worker.target") + ": ";
+  if (kind == TypeConsumable::None) {
+    line += "-";
+  } else {
+    line += manager->GetName(kind);
+    if (locked)
+      line += " " + FormatPattern(localization.GetTranslation("worker.target-locked"),
+                                  {std::to_string(manager->GetNeedClassPoint(kind))});
+  }
+  if (text->text != line) text->text = line;
 }
 
 void OrvUIItemBuildingInJob::RemoveWorker() {
@@ -99,12 +126,6 @@ void OrvUIItemTargetResourceJob::Update() {
   if (!door) return;
   const OrvGlobalSprite* sprites = OrvGlobalSprite::current.get();
   const bool active = door->GetActiveTargetResources() == targetResource;
-  if (active)
-    if (Label* text = row->textTargetResource.get())
-      if (VantorManager* manager = VantorManager::current.get()) {
-        std::string line = scene().platform().localization.GetTranslation("worker.target") + ": " + manager->GetName(targetResource);
-        if (text->text != line) text->text = line;
-      }
   if (Image* frame = imagePlace.get(); frame && sprites) frame->sprite = active ? sprites->placeBlue : sprites->placeRed;
 }
 

@@ -4,6 +4,9 @@
 // that dismiss it or follow it. The row removes itself once its worker or its door is gone.
 
 #include <cstdint>
+#include <string>
+
+#include "core/VantorConstant.h"
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -35,6 +38,14 @@ class OrvUIItemBuildingInJob : public ComponentOf<OrvUIItemBuildingInJob> {
 
  private:
   void Remove();
+  // "Making: " and the door's product, with why it is locked when class points lock it.
+  void ShowProduct(const VantorIJobDoor& door);
+  struct ShownProduct {
+    bool written = false;
+    TypeConsumable kind = TypeConsumable::None;
+    bool locked = false;
+    std::string language;
+  } shown_;
 };
 
 }  // namespace vantor

@@ -18,6 +18,7 @@ namespace {
 
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
+using vantor::window_test::PlayScriptOn;
 using vantor::window_test::PixelAt;
 using vantor::window_test::Shell;
 
@@ -56,11 +57,7 @@ class JobPanelWindow : public ::testing::Test {
     const std::string path = kShots + "/job-panel.json", out = kShots + "/job-panel.out.json",
                       err = kShots + "/job-panel.err.txt";
     std::ofstream(path) << script.dump(2);
-    EXPECT_EQ(Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
-                  " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " +
-                  err),
-              0)
-        << "see " << err;
+    EXPECT_EQ(PlayScriptOn(saveDir, path, out, err), 0) << "see " << err;
     return JsonFile(out);
   }
 
@@ -70,9 +67,10 @@ class JobPanelWindow : public ::testing::Test {
   int savedCorn = 0;
 };
 
-// Where the panel's parts are on a 1280 × 720 window (dp = pixels there): the first row of the
-// jobless list, its employ button, and the second product option of the second employed row.
-constexpr int kEmploy[2] = {1129, 520};
+// Where the panel's parts are on a 1280 × 720 window (dp = pixels there): the employ button of the
+// first row of the jobless list (below the one employed row), and the second product option of the
+// second employed row.
+constexpr int kEmploy[2] = {1109, 406};
 constexpr int kCornOfSecondRow[2] = {944, 418};
 
 TEST_F(JobPanelWindow, AWorkerEmployedFromTheWaremineRowBringsInTheProductChosenForIt) {

@@ -21,6 +21,48 @@ namespace {
 class ColonyWidgets : public ::testing::Test, public ColonyFixture {
  protected:
   void TearDown() override { platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr); }
+
+  // The widgets of kind W on screen and in the rows the panels make from their templates.
+  template <class W>
+  std::vector<const W*> ShownAndRowWidgets(bool withHomelessRow) const {
+    std::vector<const W*> out;
+    for (const Widget* w : scene.ui().widgets())
+      if (const auto* x = dynamic_cast<const W*>(w)) out.push_back(x);
+    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
+      if (!o) return;
+      if (const W* x = const_cast<GameObject*>(o)->GetComponent<W>()) out.push_back(x);
+      for (const GameObject* child : o->children()) walk(child);
+    };
+    walk(OrvUIRestArea::current->itemContent.get());
+    walk(OrvUIBuildingJob::current->template_ItemWorkerReady.get());
+    walk(OrvUIBuildingJob::current->template_ItemWorkerInJob.get());
+    if (withHomelessRow) walk(colony.coordinateCenter->GetComponent<VantorBuildingCoordinateCenter>()->itemContent.get());
+    return out;
+  }
+
+  // Runs `check(bridge, widget, caption)` on the caption of each widget shown by its term, in every
+  // language, with the window's fonts; the number of captions it checked (returned true for).
+  template <class W, class Check>
+  int ForEachCaption(const std::vector<const W*>& widgets, Check check) const {
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    int checked = 0;
+    {
+      WidgetBridge bridge;
+      EXPECT_EQ(bridge.fontProblem(), "");
+      const Localization& loc = platform.localization;
+      for (const std::string& language : loc.languages()) {
+        SCOPED_TRACE(language);
+        for (const W* w : widgets) {
+          if (w->termKey.empty()) continue;
+          const std::string caption = loc.TextIn(w->termKey, language);
+          if (!caption.empty() && check(bridge, *w, caption)) ++checked;
+        }
+      }
+    }
+    ImGui::DestroyContext(context);
+    return checked;
+  }
 };
 
 TEST_F(ColonyWidgets, TextsNameTermsThatExistAndNeverShowAKey) {
@@ -69,40 +111,28 @@ TEST_F(ColonyWidgets, TheBridgeDrawsTheColonyAndItsOpenPanel) {
 // Every button's caption fits its button in every language, so that no word runs past its edge
 // or onto the next button (Indonesian words run longer than English ones).
 TEST_F(ColonyWidgets, EveryButtonCaptionFitsItsButtonInEveryLanguage) {
-  ImGuiContext* context = ImGui::CreateContext();
-  ImGui::GetIO().IniFilename = nullptr;
-  {
-    WidgetBridge bridge;
-    ASSERT_EQ(bridge.fontProblem(), "");
-    const Localization& loc = platform.localization;
-    // The buttons on screen and those of the rows the panels make from their templates.
-    std::vector<const Button*> buttons;
-    for (const Widget* w : scene.ui().widgets())
-      if (const auto* b = dynamic_cast<const Button*>(w)) buttons.push_back(b);
-    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
-      if (!o) return;
-      if (const Button* b = const_cast<GameObject*>(o)->GetComponent<Button>()) buttons.push_back(b);
-      for (const GameObject* child : o->children()) walk(child);
-    };
-    walk(OrvUIRestArea::current->itemContent.get());
-    walk(OrvUIBuildingJob::current->template_ItemWorkerReady.get());
-    walk(OrvUIBuildingJob::current->template_ItemWorkerInJob.get());
-    walk(colony.coordinateCenter->GetComponent<VantorBuildingCoordinateCenter>()->itemContent.get());
-    int checked = 0;
-    for (const std::string& language : loc.languages()) {
-      SCOPED_TRACE(language);
-      for (const Button* b : buttons) {
-        if (b->termKey.empty()) continue;
-        const std::string caption = loc.TextIn(b->termKey, language);
-        if (caption.empty()) continue;
-        ++checked;
-        EXPECT_LE(bridge.TextWidth(caption, WidgetBridge::kCaptionSize) + 8, b->rect.width)
-            << "\"" << caption << "\" (" << b->termKey << ") overflows its button, " << b->rect.width << " dp wide";
-      }
-    }
-    EXPECT_GT(checked, 20);
-  }
-  ImGui::DestroyContext(context);
+  const int checked =
+      ForEachCaption(ShownAndRowWidgets<Button>(true), [](const WidgetBridge& bridge, const Button& b, const std::string& caption) {
+        EXPECT_LE(bridge.TextWidth(caption, WidgetBridge::kCaptionSize) + 8, b.rect.width)
+            << "\"" << caption << "\" (" << b.termKey << ") overflows its button, " << b.rect.width << " dp wide";
+        return true;
+      });
+  EXPECT_GT(checked, 20);
+}
+
+// Every one-line caption of the panels and their rows (a label shown by its term, as tall as one
+// line) fits its width in every language: a word that does not fit is broken onto a second line
+// that the label has no room for.
+TEST_F(ColonyWidgets, EveryOneLineCaptionFitsItsLabelInEveryLanguage) {
+  const int checked =
+      ForEachCaption(ShownAndRowWidgets<Label>(true), [](const WidgetBridge& bridge, const Label& l, const std::string& caption) {
+        if (!l.args.empty() || l.rect.width <= 0 || l.rect.height >= 2 * l.fontSize) return false;
+        if (caption.find('{') != std::string::npos) return false;
+        EXPECT_LE(bridge.TextWidth(caption, l.fontSize), l.rect.width)
+            << "\"" << caption << "\" (" << l.termKey << ") overflows its label, " << l.rect.width << " dp wide";
+        return true;
+      });
+  EXPECT_GT(checked, 20);
 }
 
 }  // namespace

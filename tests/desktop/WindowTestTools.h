@@ -30,6 +30,16 @@ inline Json JsonFile(const std::string& path) {
 
 inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
+#ifdef VANTOR_EXE
+// Plays a script file in the game's window on a 1280 × 720 virtual screen, on the data folder
+// `saveDir`: the summary goes to `out`, the messages to `err`. The exit status of the game.
+inline int PlayScriptOn(const std::string& saveDir, const std::string& script, const std::string& out,
+                        const std::string& err) {
+  return Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" " VANTOR_EXE
+               " --data " VANTOR_DATA_DIR " --save-dir " + saveDir + " --script " + script + " > " + out + " 2> " + err);
+}
+#endif
+
 // The colour of a pixel of a screenshot, each channel 0..255; -1s when the file is missing.
 inline std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
   int w = 0, h = 0, channels = 0;

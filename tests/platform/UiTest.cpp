@@ -295,6 +295,85 @@ TEST_F(EngineTest, FittedRowsAreSizedBeforeTheListHoldingThem) {
   EXPECT_EQ(rows[1]->GetComponent<Panel>()->rect, (Rect{0, 70, 400, 80}));
 }
 
+// A wrapping list puts children side by side while they fit across, a new line after: two columns
+// beside each other in a wide viewport, one above the other in a narrow one.
+TEST_F(EngineTest, AWrappingListStartsANewLineWhenAChildDoesNotFitAcross) {
+  struct Case {
+    float width;
+    std::vector<Rect> expected;
+    float content;
+  };
+  const Case cases[] = {
+      {300, {{4, 2, 120, 50}, {128, 2, 100, 80}, {4, 86, 150, 30}}, 2 + 80 + 4 + 30 + 2},
+      {420, {{4, 2, 120, 50}, {128, 2, 100, 80}, {232, 2, 150, 30}}, 2 + 80 + 2},
+      {200, {{4, 2, 120, 50}, {4, 56, 100, 80}, {4, 140, 150, 30}}, 2 + 50 + 4 + 80 + 4 + 30 + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    GameObject& view = scene->CreateObject("list");
+    view.AddComponent<Panel>().rect = {0, 0, c.width, 100};
+    auto& list = view.AddComponent<ListContainer>();
+    list.wrap = true;
+    list.spacing = 4;
+    list.padding = {4, 2, 4, 2};
+    std::vector<Panel*> children;
+    for (Rect size : {Rect{0, 0, 120, 50}, Rect{0, 0, 100, 80}, Rect{0, 0, 150, 30}}) {
+      children.push_back(&scene->CreateObject("child", &view).AddComponent<Panel>());
+      children.back()->rect = size;
+    }
+    list.Layout();
+    for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(children[i]->rect, c.expected[i]) << "child " << i;
+    EXPECT_EQ(list.contentSize(), c.content);
+    scene->Destroy(view);
+    Frames(1);
+  }
+}
+
+// A fitted widget takes its parent's area between its anchors less its margins, at most its
+// largest size, placed by its alignment; a top one measures from the screen less its bars, and it
+// follows the screen and its parent when they change.
+TEST_F(EngineTest, AFittedWidgetFollowsItsParentAndTheScreen) {
+  platform.screen = {1000, 600};
+  scene->ui().SetScale(1, 1);
+  scene->ui().bars.top = 50;
+  GameObject& panelObject = scene->CreateObject("panel");
+  auto& panel = panelObject.AddComponent<Panel>();
+  auto& fit = panelObject.AddComponent<FitToParent>();
+  fit.margin = {10, 0, 10, 10};
+  fit.maxSize = {400, 0};
+  fit.align = {0.5f, 0};
+  GameObject& childObject = scene->CreateObject("lower half", &panelObject);
+  auto& child = childObject.AddComponent<Panel>();
+  auto& lower = childObject.AddComponent<FitToParent>();
+  lower.anchorMin = {0, 0.5f};
+  lower.margin = {8, 4, 8, 8};
+  struct Case {
+    int width, height;
+    float scale;
+    Rect panel, child;
+  };
+  const Case cases[] = {
+      {1000, 600, 1, {300, 50, 400, 540}, {8, 274, 384, 258}},
+      {600, 400, 1, {100, 50, 400, 340}, {8, 174, 384, 158}},
+      {300, 400, 1, {10, 50, 280, 340}, {8, 174, 264, 158}},
+      {1000, 600, 2, {50, 50, 400, 240}, {8, 124, 384, 108}},  // 500 × 300 dp
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    platform.screen = {c.width, c.height};
+    scene->ui().SetScale(1, c.scale);
+    Frames(1);
+    EXPECT_EQ(panel.rect, c.panel);
+    EXPECT_EQ(child.rect, c.child);
+  }
+  // A hidden panel is fitted to the screen of the moment it is shown.
+  panelObject.SetActive(false);
+  platform.screen = {600, 400};
+  scene->ui().SetScale(1, 1);
+  panelObject.SetActive(true);
+  EXPECT_EQ(panel.rect, (Rect{100, 50, 400, 340}));
+}
+
 // --- Texts.
 
 TEST_F(EngineTest, LabelsShowTheTranslationOfTheirTermKey) {

@@ -86,9 +86,11 @@ class BuildingPanelFixture : public ColonyFixture {
     return nullptr;
   }
 
-  // Presses the button named by its term inside `holder`, as a click on it.
+  // Presses the button named by its term inside `holder` (or in the header of its scrolling
+  // body), as a click on it.
   static void Press(const GameObject& holder, const std::string& term) {
     GameObject* o = holder.FindChild(term);
+    if (!o) o = holder.FindChild("body/header/" + term);
     ASSERT_NE(o, nullptr) << term;
     Button* b = o->GetComponent<Button>();
     ASSERT_NE(b, nullptr) << term;

@@ -168,6 +168,34 @@ TEST_F(JobPanels, ProductOptionsAreTheUnlockedOnesAndAPressSetsTheDoor) {
   EXPECT_EQ(Rows<OrvUIItemTargetResourceJob>(InJobRows()[0]->transform_ParentTargetResource).size(), 3u);
 }
 
+// A door set to a product that class points still lock has no option to name it: the row names it
+// itself, with the points it waits for, and drops the lock once they are reached.
+TEST_F(JobPanels, AProductStillLockedIsNamedWithWhatUnlocksIt) {
+  VantorWorker& worker = HousedWorker(home, 0);
+  Employ(kitchen, worker);
+  VantorIJobDoor& door = *worker.targetJob;
+  struct Case {
+    TypeConsumable product;
+    int32_t classPoints;
+    const char* line;
+  };
+  const Case cases[] = {
+      {TypeConsumable::Grits, 0, "Making: Grits (locked until 10 class points)"},
+      {TypeConsumable::Grits, 10, "Making: Grits"},
+      {TypeConsumable::RoastedCorn, 0, "Making: Roasted Corn"},
+      {TypeConsumable::None, 0, "Making: -"},
+  };
+  JobPanel().ShowBuilding(kitchen.gameObject());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Manager().classPointExperiences = c.classPoints;
+    door.SetActiveTargetResources(c.product);
+    Frames(2);
+    ASSERT_EQ(InJobRows().size(), 1u);
+    EXPECT_EQ(InJobRows()[0]->textTargetResource->text, c.line);
+  }
+}
+
 TEST_F(JobPanels, TheReadyListFollowsTheSetOfJoblessWorkersNotOnlyItsSize) {
   VantorWorker& a = HousedWorker(home, 0);
   VantorWorker& b = HousedWorker(home, 1);

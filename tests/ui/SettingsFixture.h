@@ -50,11 +50,15 @@ class SettingsScene : public ::testing::Test {
 
   VantorSettings& Settings() const { return *VantorSettings::current; }
   GameObject& Panel() const { return *Settings().containerUI; }
-  // A control of the settings (the panel's or the game screen's), by its name under the settings.
+  // A control of the settings (in the panel's columns, or the game screen's), by its name.
   template <class W>
   W& Control(const std::string& name) const {
     GameObject* o = Panel().FindChild(name);
+    for (const char* column : {"body/left column/", "body/right column/"})
+      if (!o) o = Panel().FindChild(column + name);
     if (!o) o = colony.settings->FindChild(name);
+    if (GameObject* hud = colony.settings->parent() ? colony.settings->parent()->FindChild("HUD") : nullptr; !o && hud)
+      o = hud->FindChild(name);
     if (!o) o = scene->Find(name);
     EXPECT_NE(o, nullptr) << "no control " << name;
     W* w = o ? o->GetComponent<W>() : nullptr;

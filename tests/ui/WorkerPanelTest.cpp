@@ -2,10 +2,14 @@
 // the colony's workers, feeding and going home, each refusal with its cue, and the one line that
 // says why a worker is not working.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ui/WorkerPanelFixture.h"
+#include "ui/UIBuilding.h"
 #include "workers/VantorWorker.h"
+#include "workers/WorkerTapPick.h"
 
 namespace vantor::test {
 namespace {
@@ -45,6 +49,68 @@ TEST_F(WorkerPanelTest, ATappedWorkerOpensThePanelOnItAndTheCameraFollowsIt) {
   EXPECT_FALSE(WorkerPanel().targetWorker);
   EXPECT_FALSE(Shown(w.part_Pointer));
   EXPECT_FALSE(Camera().isFollow);
+}
+
+// A worker is a few pixels tall and often stands in a building's box: a press on it or near it
+// picks it before the building behind, while a press on the building away from its workers still
+// opens the building, and one on open ground opens nothing.
+TEST_F(WorkerPanelTest, APressPicksTheWorkerOnOrNearItBeforeTheBuildingBehind) {
+  VantorBuildingRestArea& home = Home();
+  const Vec3 door = home.allDoors[0]->gameObject().Position();
+  VantorWorker& atDoor = HousedWorker(home, 0, door - home.gameObject().Position());
+  VantorWorker& inside = HousedWorker(home, 1, {0, 0, 0});  // in the rest area's box
+  atDoor.gameObject().SetLocalPosition(door);
+  Frames(1);
+  auto& camera = *scene.mainCamera();
+  const auto onScreen = [&](Vec3 world) {
+    auto at = camera.WorldToScreenPoint(world);
+    EXPECT_TRUE(at);
+    return at.value_or(Vec2{});
+  };
+  const float nearby = kWorkerPickRadius * scene.ui().scale() * 0.6f;
+  // The open part of the building: the point of its box drawn farthest from both workers.
+  Vec2 openPart = onScreen(home.gameObject().Position() + Vec3{0, 2, 0});
+  float best = -1;
+  for (float dx : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f})
+    for (float dz : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
+      const Vec2 p = onScreen(home.gameObject().Position() + Vec3{dx, 2, dz});
+      auto hit = scene.physics().Raycast(camera.ScreenPointToRay(p), camera.farClip);
+      if (!hit || &hit->collider->gameObject() != &home.gameObject()) continue;
+      float d = 1e9f;
+      for (const VantorWorker* w : {&atDoor, &inside}) {
+        const Vec2 q = onScreen(w->gameObject().Position() + Vec3{0, 0.5f, 0});
+        d = std::min(d, std::hypot(p.x - q.x, p.y - q.y));
+      }
+      if (d > best) best = d, openPart = p;
+    }
+  ASSERT_GT(best, 2 * kWorkerPickRadius * scene.ui().scale()) << "no part of the rest area lies clear of its workers";
+
+  // Workers walk between cases: each point is taken where the camera shows things at the press.
+  const auto feet = [&](const VantorWorker& w) { return onScreen(w.gameObject().Position() + Vec3{0, 0.3f, 0}); };
+  struct Case {
+    const char* name;
+    std::function<Vec2()> at;
+    const VantorWorker* worker;  // the worker whose panel opens, or none
+    bool restArea;               // the rest area's panel opens
+  };
+  const Case cases[] = {
+      {"on the worker at its door", [&] { return feet(atDoor); }, &atDoor, false},
+      {"beside the worker at its door", [&] { return Vec2{feet(atDoor).x + nearby, feet(atDoor).y}; }, &atDoor, false},
+      {"on the worker inside the building's box", [&] { return feet(inside); }, &inside, false},
+      {"on the building, clear of its workers", [&] { return openPart; }, nullptr, true},
+      {"on open ground", [&] { return onScreen(home.gameObject().Position() + Vec3{0, 0, -30}); }, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIBuilding::current->HiddenAllUIContainers();
+    WorkerPanel().HiddenUI();
+    Frames(1);
+    platform.input.Tap(c.at());
+    Frames(1);
+    EXPECT_EQ(WorkerPanel().targetWorker.get(), c.worker ? &c.worker->gameObject() : nullptr);
+    EXPECT_EQ(Shown(WorkerPanel().containerToolsWorker), c.worker != nullptr);
+    EXPECT_EQ(Shown(RestPanel().containerUI), c.restArea);
+  }
 }
 
 TEST_F(WorkerPanelTest, NextAndPreviousGoRoundTheColonysWorkers) {
