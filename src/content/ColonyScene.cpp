@@ -2,12 +2,14 @@
 
 #include "content/BuildingPanels.h"
 #include "content/ColonyMapLayout.h"
+#include "content/DailyRewardPanel.h"
 #include "content/GroundLayers.h"
 #include "content/Hud.h"
 #include "content/MarketPanel.h"
 #include "content/NameList.h"
 #include "content/RecipeBook.h"
 #include "content/SettingsPanel.h"
+#include "content/TutorialPanel.h"
 #include "content/WorkerPanels.h"
 #include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
@@ -174,6 +176,9 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
 
     LayOutColonyMap(scene, content, out);
+    // Over every panel: the daily reward's dialog, then the tutorial, whose hints point at the rest.
+    BuildDailyRewards(scene, content.dailyReward, *out.interface);
+    BuildTutorial(scene, content.tutorial, *out.interface);
   });
   return out;
 }

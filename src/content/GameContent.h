@@ -11,9 +11,11 @@
 #include "content/BuildingTemplates.h"
 #include "content/CameraRigData.h"
 #include "content/ColonyMap.h"
+#include "content/DailyRewardPanel.h"
 #include "content/GradeLadder.h"
 #include "content/NameList.h"
 #include "content/SettingsPanel.h"
+#include "content/TutorialPanel.h"
 #include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
@@ -48,6 +50,8 @@ struct GameContent {
   BuildingTemplateData buildingTemplates;  // templates/buildings.json
   ColonyMap map;                           // map.json
   SettingsData settings;                   // settings.json and links.json
+  TutorialData tutorial;                   // engagement/tutorial.json
+  DailyRewardData dailyReward;             // engagement/dailyreward.json
 };
 
 // Throws ContentError.

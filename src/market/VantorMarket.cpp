@@ -8,6 +8,7 @@
 #include "construction/VantorPlacementRule.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
+#include "engagement/VantorTutorial.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Platform.h"
@@ -107,6 +108,11 @@ void VantorMarket::ShowUI() {
       ui->ShowPanel(*panel);
     else
       panel->SetActive(true);
+    // One list, buildings first: opening it also shows the buildings.
+    if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && panel->activeInHierarchy()) {
+      lesson->OnMarketOpened();
+      lesson->OnBuildingsMenu();
+    }
   }
 }
 
@@ -151,6 +157,7 @@ void VantorMarket::Buy(int32_t index) {
     }
   }
   MoveGhostTo({start.x, 0, start.z});
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnBuyPressed(offer.building);
 }
 
 void VantorMarket::MoveGhostTo(Vec3 spot) {
@@ -191,6 +198,7 @@ void VantorMarket::Update() {
     const Collider* collider = ground->GetComponent<Collider>();
     if (!collider) continue;
     if (std::optional<float> d = RayHitDistance(ray, collider->GetWorldShape())) {
+      if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && scene().platform().input.GetMouseButtonDown(0)) lesson->OnGhostMoved();
       MoveGhostTo(ray.origin + ray.direction * *d);
       return;
     }
@@ -226,7 +234,9 @@ void VantorMarket::Confirm() {
     return;
   }
   const PlaceAttempt attempt = TryPlace(scene(), *placing_, ghost->Position(), rotation_);
-  if (attempt.outcome == PlaceAttempt::Outcome::Placed) EndPlacement();
+  if (attempt.outcome != PlaceAttempt::Outcome::Placed) return;
+  EndPlacement();
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnPlacementConfirmed();
 }
 
 void VantorMarket::Cancel() {

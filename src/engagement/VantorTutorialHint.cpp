@@ -1,0 +1,141 @@
+#include "engagement/VantorTutorialHint.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "buildings/VantorIBuilding.h"
+#include "core/VantorManager.h"
+#include "market/VantorMarket.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace vantor {
+namespace {
+
+bool ShowsTerm(const GameObject& object, std::string_view term) {
+  if (!object.activeInHierarchy()) return false;
+  for (const Label* label : object.GetComponents<Label>())
+    if (label->termKey == term) return true;
+  for (const GameObject* child : object.children())
+    if (ShowsTerm(*child, term)) return true;
+  return false;
+}
+
+GameObject* ChildCalled(const GameObject& parent, std::string_view name) {
+  for (GameObject* child : parent.children()) {
+    if (!child->activeInHierarchy() || child->IsDestroyed()) continue;
+    if (name == "*") return child;
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+      if (ShowsTerm(*child, name.substr(1, name.size() - 2))) return child;
+    } else if (child->name() == name) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+GameObject* FindPath(const Scene& scene, std::string_view path) {
+  size_t slash = path.find('/');
+  GameObject* at = scene.Find(path.substr(0, slash));
+  while (at && slash != std::string_view::npos) {
+    path.remove_prefix(slash + 1);
+    slash = path.find('/');
+    at = ChildCalled(*at, path.substr(0, slash));
+  }
+  return at;
+}
+
+Rect Around(Vec2 centre, float size) { return {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}; }
+
+void Put(const Ref<Widget>& widget, Rect rect) {
+  if (Widget* w = widget.get()) {
+    w->rect = rect;
+    w->anchor = w->pivot = {0, 0};
+    w->gameObject().SetActive(true);
+  }
+}
+
+void Hide(const Ref<Widget>& widget) {
+  if (Widget* w = widget.get()) w->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+void VantorTutorialHint::RemapRefs(CloneMap& map) {
+  map.Remap(bubble);
+  for (Ref<Widget>& bar : frame) map.Remap(bar);
+}
+
+std::optional<Rect> VantorTutorialHint::RectOf(const HintTarget& what) const {
+  const Scene& s = scene();
+  const GameObject* object = nullptr;
+  switch (what.kind) {
+    case HintTarget::Kind::None: return std::nullopt;
+    case HintTarget::Kind::Widget: {
+      const GameObject* found = FindPath(s, what.path);
+      const Widget* widget = found ? found->GetComponent<Widget>() : nullptr;
+      if (!widget) return std::nullopt;
+      const Rect r = widget->TouchRect();
+      if (r.width <= 0 || r.height <= 0) return std::nullopt;
+      return r;
+    }
+    case HintTarget::Kind::Object: object = s.Find(what.path); break;
+    case HintTarget::Kind::Ghost:
+      if (const VantorMarket* market = VantorMarket::current.get()) object = market->ghost();
+      break;
+    case HintTarget::Kind::Building:
+      if (const VantorManager* manager = VantorManager::current.get())
+        for (const Ref<VantorIBuilding>& ref : manager->buildings)
+          if (const VantorIBuilding* b = ref.get(); b && b->GetBuildingType() == what.building) {
+            object = &b->GetTransform();
+            break;
+          }
+      break;
+  }
+  const Camera* camera = s.mainCamera();
+  if (!object || !camera || !object->activeInHierarchy()) return std::nullopt;
+  const std::optional<Vec2> at = camera->WorldToScreenPoint(object->Position() + Vec3{0, what.lift, 0});
+  if (!at || !camera->InViewport(*at)) return std::nullopt;
+  const float scale = s.ui().scale();
+  return Around({at->x / scale, at->y / scale}, kWorldFrame);
+}
+
+bool VantorTutorialHint::Place() {
+  const std::optional<Rect> aim = RectOf(target);
+  Widget* words = bubble.get();
+  if (!aim) {
+    for (const Ref<Widget>& bar : frame) Hide(bar);
+    if (words) Put(bubble, {home.x, home.y, words->rect.width, words->rect.height});
+    return target.kind == HintTarget::Kind::None;
+  }
+  constexpr float kBar = 4, kOut = 3;  // dp: bar thickness, and how far the frame stands off the target
+  const Rect r{aim->x - kOut, aim->y - kOut, aim->width + 2 * kOut, aim->height + 2 * kOut};
+  Put(frame[0], {r.x, r.y - kBar, r.width, kBar});
+  Put(frame[1], {r.x, r.y + r.height, r.width, kBar});
+  Put(frame[2], {r.x - kBar, r.y - kBar, kBar, r.height + 2 * kBar});
+  Put(frame[3], {r.x + r.width, r.y - kBar, kBar, r.height + 2 * kBar});
+  if (!words) return true;
+
+  Rect clear = RectOf(beside).value_or(r);
+  if (beside.kind == HintTarget::Kind::None) clear = r;
+  const float w = words->rect.width, h = words->rect.height;
+  const float gap = kGap + kBar;
+  Vec2 at;
+  switch (side) {
+    case Side::Below: at = {r.x + r.width * 0.5f - w * 0.5f, clear.y + clear.height + gap}; break;
+    case Side::Above: at = {r.x + r.width * 0.5f - w * 0.5f, clear.y - gap - h}; break;
+    case Side::Left: at = {clear.x - gap - w, r.y + r.height * 0.5f - h * 0.5f}; break;
+    case Side::Right: at = {clear.x + clear.width + gap, r.y + r.height * 0.5f - h * 0.5f}; break;
+  }
+  // Kept on the screen, whatever the window's shape.
+  const Vec2 screen = scene().ui().ScreenSize(scene().platform().screen);
+  at.x = std::clamp(at.x, 4.0f, std::max(4.0f, screen.x - w - 4));
+  at.y = std::clamp(at.y, 4.0f, std::max(4.0f, screen.y - h - 4));
+  Put(bubble, {at.x, at.y, w, h});
+  return true;
+}
+
+}  // namespace vantor
