@@ -1,5 +1,6 @@
 #include "content/TutorialPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/DataFile.h"
@@ -182,7 +183,7 @@ GameObject& BuildTutorial(Scene& scene, const TutorialData& data, GameObject& in
     const TutorialData::Page& page = data.pages[i];
     GameObject& shown = scene.CreateObject("page " + std::to_string(i), &dialog);
     const float buttonsTop = data.dialog.height - 16 - 52 * static_cast<float>(page.buttons.size()) + 8;
-    Label& text = AddWidget<Label>(scene, shown, "text", {16, 44, width, buttonsTop - 56});
+    Label& text = AddWidget<Label>(scene, shown, "text", {16, 44, width, std::min(100.0f, buttonsTop - 56)});
     text.SetTerm(page.text);
     text.fontSize = 16;
     for (size_t b = 0; b < page.buttons.size(); ++b) {

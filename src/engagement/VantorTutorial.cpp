@@ -56,7 +56,7 @@ void VantorTutorial::Update() {
     currentStep = 1;
     isTutorial = true;
     _nowRunning = true;
-    OpenTutorial(kOpeningPage);
+    ShowPage(kOpeningPage);  // no button was pressed: no click
   }
   FallBackWhereTargetIsGone();
 }
@@ -66,12 +66,37 @@ void VantorTutorial::HideAll(std::vector<Ref<GameObject>>& list) {
 }
 
 void VantorTutorial::OpenTutorial(int32_t index) {
+  if (!containerTutorial) return;
+  Cue(LumoAudioController::kPress);
+  ShowPage(index);
+}
+
+void VantorTutorial::ShowPage(int32_t index) {
   GameObject* dialog = containerTutorial.get();
   if (!dialog) return;
-  Cue(LumoAudioController::kPress);
   HideAll(textDialogs);
   dialog->SetActive(true);
   if (index >= 0 && static_cast<size_t>(index) < textDialogs.size()) Show(textDialogs[static_cast<size_t>(index)], true);
+  Note();
+}
+
+void VantorTutorial::Note() {
+  if (history_.size() >= kHistory) history_.erase(history_.begin());
+  history_.push_back({scene().time().time, ActiveLesson(), currentStep, ShownHintIndex(), ShownPage(), isTutorial});
+}
+
+int32_t VantorTutorial::ActiveLesson() const {
+  for (int32_t i = 0; i < 3; ++i)
+    if (this->*kLessons[i].flag) return i;
+  return -1;
+}
+
+int32_t VantorTutorial::ShownPage() const {
+  const GameObject* dialog = containerTutorial.get();
+  if (!dialog || !dialog->activeSelf()) return -1;
+  for (size_t i = 0; i < textDialogs.size(); ++i)
+    if (const GameObject* page = textDialogs[i].get(); page && page->activeSelf()) return static_cast<int32_t>(i);
+  return -1;
 }
 
 void VantorTutorial::Step(const Lesson& lesson, int32_t index) {
@@ -99,6 +124,7 @@ void VantorTutorial::Step(const Lesson& lesson, int32_t index) {
     if (GameObject* hint = hints[static_cast<size_t>(index)].get())
       if (auto* placed = hint->GetComponent<VantorTutorialHint>()) placed->Place();
   }
+  Note();
 }
 
 void VantorTutorial::TutorialRestAreaStep(int32_t index) { Step(kLessons[kRestArea], index); }
@@ -130,6 +156,7 @@ void VantorTutorial::FinishedTutorial() {
     HideAll(navigationsWaremine);
     HideAll(navigationsClass);
   }
+  Note();
   if (manager) manager->SaveGameData();
 }
 

@@ -81,6 +81,21 @@ class VantorTutorial : public ComponentOf<VantorTutorial>, public VantorICameraT
   void OnClassTaskCompleted() override;
   void OnClassPanelClosed() override;
 
+  // What the player saw change, in order: a page opened, a lesson's hint shown, the end. For the
+  // summary of a scripted run and for tests; the oldest changes go beyond kHistory.
+  struct Change {
+    double time = 0;      // scene seconds
+    int32_t lesson = -1;  // 0 rest area, 1 waremine, 2 class; -1 none
+    int32_t step = 1;
+    int32_t hint = -1;    // -1: none shown
+    int32_t page = -1;    // -1: the dialog is closed
+    bool running = false;
+  };
+  static constexpr size_t kHistory = 256;
+  const std::vector<Change>& history() const { return history_; }
+  int32_t ActiveLesson() const;  // -1 when none
+  int32_t ShownPage() const;     // -1 when the dialog is closed
+
   // The hint shown now (nullptr when none).
   GameObject* ShownHint() const;
   int32_t ShownHintIndex() const;  // -1 when none
@@ -95,6 +110,9 @@ class VantorTutorial : public ComponentOf<VantorTutorial>, public VantorICameraT
   void HideAll(std::vector<Ref<GameObject>>& list);
   void FallBackWhereTargetIsGone();
 
+  void ShowPage(int32_t index);
+  void Note();
+  std::vector<Change> history_;
   uint64_t stepFrame_ = 0;  // the frame the present step began on
   int32_t targetMissing_ = 0;  // frames in a row the shown hint's target was not there
 };

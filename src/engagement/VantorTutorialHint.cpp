@@ -105,6 +105,7 @@ std::optional<Rect> VantorTutorialHint::RectOf(const HintTarget& what) const {
 
 bool VantorTutorialHint::Place() {
   const std::optional<Rect> aim = RectOf(target);
+  framed = aim;
   Widget* words = bubble.get();
   if (!aim) {
     for (const Ref<Widget>& bar : frame) Hide(bar);
@@ -123,17 +124,23 @@ bool VantorTutorialHint::Place() {
   if (beside.kind == HintTarget::Kind::None) clear = r;
   const float w = words->rect.width, h = words->rect.height;
   const float gap = kGap + kBar;
+  const Vec2 screen = scene().ui().ScreenSize(scene().platform().screen);
+  // The side the data asks for, or the opposite one when the bubble would leave the screen there
+  // or lie over the HUD.
+  Side where = side;
+  if (where == Side::Above && clear.y - gap - h < kTop) where = Side::Below;
+  else if (where == Side::Below && clear.y + clear.height + gap + h > screen.y) where = Side::Above;
+  else if (where == Side::Left && clear.x - gap - w < 0) where = Side::Right;
+  else if (where == Side::Right && clear.x + clear.width + gap + w > screen.x) where = Side::Left;
   Vec2 at;
-  switch (side) {
+  switch (where) {
     case Side::Below: at = {r.x + r.width * 0.5f - w * 0.5f, clear.y + clear.height + gap}; break;
     case Side::Above: at = {r.x + r.width * 0.5f - w * 0.5f, clear.y - gap - h}; break;
     case Side::Left: at = {clear.x - gap - w, r.y + r.height * 0.5f - h * 0.5f}; break;
     case Side::Right: at = {clear.x + clear.width + gap, r.y + r.height * 0.5f - h * 0.5f}; break;
   }
-  // Kept on the screen, whatever the window's shape.
-  const Vec2 screen = scene().ui().ScreenSize(scene().platform().screen);
   at.x = std::clamp(at.x, 4.0f, std::max(4.0f, screen.x - w - 4));
-  at.y = std::clamp(at.y, 4.0f, std::max(4.0f, screen.y - h - 4));
+  at.y = std::clamp(at.y, kTop, std::max(kTop, screen.y - h - 4));
   Put(bubble, {at.x, at.y, w, h});
   return true;
 }

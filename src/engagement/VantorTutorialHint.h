@@ -35,12 +35,15 @@ class VantorTutorialHint : public ComponentOf<VantorTutorialHint> {
   enum class Side { Below, Above, Left, Right };
   static constexpr float kWorldFrame = 72;  // dp, each way, of the frame round a point in the world
   static constexpr float kGap = 10;         // dp between the frame and the bubble
+  static constexpr float kTop = 62;         // dp: a bubble stays below the HUD's strip
 
   HintTarget target;  // the frame goes round it; None: no frame, the bubble stands at `home`
   HintTarget beside;  // what the bubble keeps clear of (a panel round the target); None: the target
   Side side = Side::Below;
   Rect home;          // dp: the bubble when there is no target, or the target is not there
   int32_t backTo = -1;  // the lesson's step to go back to while the target is not there; -1: stay
+
+  std::optional<Rect> framed;  // dp: what the frame went round at the last Place; empty when nothing
 
   Ref<Widget> bubble;
   std::array<Ref<Widget>, 4> frame;  // top, bottom, left, right bars
