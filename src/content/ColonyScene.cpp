@@ -177,8 +177,10 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
 
     LayOutColonyMap(scene, content, out);
     // Over every panel: the daily reward's dialog, then the tutorial, whose hints point at the rest.
-    BuildDailyRewards(scene, content.dailyReward, *out.interface);
-    BuildTutorial(scene, content.tutorial, *out.interface);
+    // The settings' switch that hides the game screen's interface hides them with it.
+    auto& settings = *out.settings->GetComponent<VantorSettings>();
+    settings.allUISetActive.emplace_back(&BuildDailyRewards(scene, content.dailyReward, *out.interface));
+    settings.allUISetActive.emplace_back(&BuildTutorial(scene, content.tutorial, *out.interface));
   });
   return out;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/OrvGlobalSprite.h"
+#include "core/VantorConsumables.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "engagement/VantorDateTicks.h"
@@ -21,6 +22,14 @@ void Cue(int cue) {
 LocalDateTime LastClaimDay(int64_t stored) {
   const LocalDateTime last = DateTimeOfTicks(stored);
   return EarlierDate(last, OrvDailyRewards::kFirstRewardDay) ? OrvDailyRewards::kFirstRewardDay : last;
+}
+
+// The term key of a resource's name, as its catalog record holds it.
+std::string NameTerm(TypeConsumable kind) {
+  if (const VantorConsumables* catalog = VantorConsumables::current.get())
+    for (const VantorDataConsumable& r : catalog->consumables)
+      if (r.typeConsumable == kind) return r.name;
+  return {};
 }
 
 }  // namespace
@@ -55,7 +64,7 @@ void OrvDailyRewards::ShowTiles() {
     tile->targetResource = rewardResource;
     tile->targetValue = rewardValue;
     if (Label* value = tile->textValue.get()) value->SetTerm("dailyreward.amount", {std::to_string(rewardValue)});
-    if (Label* name = tile->textResource.get(); name && manager) name->SetTerm(manager->GetName(rewardResource));
+    if (Label* name = tile->textResource.get()) name->SetTerm(NameTerm(rewardResource));
     if (Image* icon = tile->icon.get(); icon && manager) icon->sprite = manager->GetIcon(rewardResource);
   }
 }

@@ -112,7 +112,7 @@ bool VantorTutorialHint::Place() {
     if (words) Put(bubble, {home.x, home.y, words->rect.width, words->rect.height});
     return target.kind == HintTarget::Kind::None;
   }
-  constexpr float kBar = 4, kOut = 3;  // dp: bar thickness, and how far the frame stands off the target
+  constexpr float kBar = 4, kOut = 1;  // dp: bar thickness, and how far the frame stands off the target (within the HUD's 6 dp gaps)
   const Rect r{aim->x - kOut, aim->y - kOut, aim->width + 2 * kOut, aim->height + 2 * kOut};
   Put(frame[0], {r.x, r.y - kBar, r.width, kBar});
   Put(frame[1], {r.x, r.y + r.height, r.width, kBar});

@@ -33,7 +33,7 @@ struct HintTarget {
 class VantorTutorialHint : public ComponentOf<VantorTutorialHint> {
  public:
   enum class Side { Below, Above, Left, Right };
-  static constexpr float kWorldFrame = 72;  // dp, each way, of the frame round a point in the world
+  static constexpr float kWorldFrame = 112; // dp, each way, of the frame round a point in the world
   static constexpr float kGap = 10;         // dp between the frame and the bubble
   static constexpr float kTop = 62;         // dp: a bubble stays below the HUD's strip
 

@@ -34,4 +34,21 @@ inline std::array<int, 3> PixelAt(const std::string& png, int x, int y) {
   return c;
 }
 
+// Plays `script` in the game under a virtual screen of its window's size, with `saveDir` as the data
+// folder; the files go to `stem`.json, .out.json and .err.txt. The summary, or a null value with
+// `error` saying why when the game failed.
+inline Json PlayScript(const std::string& exe, const std::string& dataDir, const std::string& stem, const Json& script,
+                       const std::string& saveDir, std::string& error) {
+  const std::string path = stem + ".json", out = stem + ".out.json", err = stem + ".err.txt";
+  std::ofstream(path) << script.dump(2);
+  const Json& window = script.contains("window") ? script["window"] : Json::array({1280, 720});
+  const std::string screen = std::to_string(window[0].get<int>()) + "x" + std::to_string(window[1].get<int>()) + "x24";
+  if (Shell("LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 " + screen + "\" " + exe +
+            " --data " + dataDir + " --save-dir " + saveDir + " --script " + path + " > " + out + " 2> " + err) != 0) {
+    error = "the game failed: see " + err;
+    return nullptr;
+  }
+  return JsonFile(out);
+}
+
 }  // namespace vantor::window_test

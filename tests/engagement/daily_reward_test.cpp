@@ -215,7 +215,7 @@ TEST_F(DailyReward, TheTileShowsWhatTheClaimPays) {
     EXPECT_EQ(tile.targetResource, Rewards().rewardResource);
     EXPECT_EQ(tile.targetValue, Rewards().rewardValue);
     EXPECT_EQ(tile.textValue->args, std::vector<std::string>{std::to_string(Rewards().rewardValue)});
-    EXPECT_EQ(tile.textResource->termKey, Manager().GetName(Rewards().rewardResource));
+    EXPECT_EQ(tile.textResource->ShownText(platform.localization), Manager().GetName(Rewards().rewardResource));
     EXPECT_EQ(tile.textValue->ShownText(platform.localization), "+5");
   }
   EXPECT_EQ(Rewards().rewardResource, TypeConsumable::CloudCredit);

@@ -64,6 +64,31 @@ class Tutorial : public ::testing::Test, public ColonyFixture {
     b->Click();
   }
   GameObject& TutorialObject() const { return T().gameObject(); }
+
+  static bool Meet(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+  static bool Under(const GameObject& o, const GameObject& root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+      if (p == &root) return true;
+    return false;
+  }
+  // The shown hint's bubble lies over no panel or button of the game and within the screen.
+  void ExpectBubbleClear() const {
+    const GameObject* shown = T().ShownHint();
+    ASSERT_NE(shown, nullptr);
+    const Widget& bubble = *shown->GetComponent<VantorTutorialHint>()->bubble;
+    const Rect b = bubble.ScreenRect();
+    const Vec2 screen = scene.ui().ScreenSize(platform.screen);
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.width <= screen.x && b.y + b.height <= screen.y) << shown->name();
+    for (const Widget* w : scene.ui().widgets()) {
+      if (!w->IsActiveAndEnabled() || Under(w->gameObject(), T().gameObject())) continue;
+      if (!dynamic_cast<const Panel*>(w) && !dynamic_cast<const Button*>(w)) continue;
+      const Rect r = w->VisibleRect();
+      if (r.width <= 0 || r.height <= 0) continue;
+      EXPECT_FALSE(Meet(b, r)) << shown->name() << "'s bubble lies over " << w->gameObject().name();
+    }
+  }
 };
 
 TEST_F(Tutorial, ANewColonyShowsTheOpeningPageOnItsFirstFrameWithoutAClick) {
@@ -202,9 +227,13 @@ TEST_F(Tutorial, SkippingOrFinishingClearsEveryLessonAndTheStepEndsTheNewColonyA
 TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   Press(TutorialObject(), "tutorial.lesson.restarea");
   EXPECT_EQ(Now(), (State{true, kRestArea, 1, 0, -1}));
+  Frames(1);
+  ExpectBubbleClear();
   Press(*colony.interface, "market");  // opens the market, which lists the buildings first
   Frames(1);
   EXPECT_EQ(Now(), (State{true, kRestArea, 3, 2, -1}));
+  Frames(1);
+  ExpectBubbleClear();
   // The hint frames the rest area's buy button.
   const VantorTutorialHint& buyHint = *T().ShownHint()->GetComponent<VantorTutorialHint>();
   ASSERT_TRUE(buyHint.framed);
@@ -219,11 +248,15 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   restAreaBuy->Click();
   Frames(1);
   EXPECT_EQ(T().currentStep, 4);
+  Frames(1);
+  ExpectBubbleClear();
   // Placement: the press that moves the ghost is the step; a refused spot (the coordinate center)
   // does not confirm.
   market.MoveGhostTo(colony.coordinateCenter->Position());
   T().OnGhostMoved();
   EXPECT_EQ(T().currentStep, 5);
+  Frames(1);
+  ExpectBubbleClear();
   const int32_t credit = Manager().GetDataResource(TypeConsumable::CloudCredit);
   market.Confirm();
   Frames(1);
@@ -235,11 +268,17 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   market.Confirm();
   Frames(1);
   EXPECT_EQ(T().currentStep, 6);
+  Frames(1);
+  ExpectBubbleClear();
   Press(*colony.interface, "to center");
   EXPECT_EQ(T().currentStep, 7);
+  Frames(1);
+  ExpectBubbleClear();
   VantorBuildingCoordinateCenter& center = *VantorBuildingCoordinateCenter::current;
   center.ShowUI();
   EXPECT_EQ(T().currentStep, 8);
+  Frames(1);
+  ExpectBubbleClear();
   // A recruit refused for want of credit leaves the lesson where it is.
   const int32_t all = Manager().GetDataResource(TypeConsumable::CloudCredit);
   Manager().SubResource(TypeConsumable::CloudCredit, all);
@@ -249,6 +288,8 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   Frames(1);
   Press(center.gameObject(), "coordinatecenter.recruit");
   EXPECT_EQ(T().currentStep, 9);
+  Frames(1);
+  ExpectBubbleClear();
   Press(center.gameObject(), "coordinatecenter.close");
   EXPECT_EQ(Now(), (State{true, -1, 1, -1, VantorTutorial::kRestAreaDonePage}));
 }
