@@ -294,6 +294,22 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   EXPECT_EQ(Now(), (State{true, -1, 1, -1, VantorTutorial::kRestAreaDonePage}));
 }
 
+// The camera hears the on-screen stick; the press that bought the thing is not a move of its ghost.
+TEST_F(Tutorial, TheStickOrALaterPressOnTheGroundMovesThePlacementStepOn) {
+  At(kRestArea, 4);
+  T().OnGhostMoved();
+  EXPECT_EQ(T().currentStep, 4) << "in the frame the step began";
+  platform.input.stick = {0.6f, 0};
+  Frames(1);
+  platform.input.stick = {};
+  EXPECT_EQ(T().currentStep, 5);
+
+  At(kWaremine, 4);
+  Frames(1);
+  T().OnGhostMoved();
+  EXPECT_EQ(T().currentStep, 5);
+}
+
 TEST_F(Tutorial, AnEmployRefusedForAWorkerWithoutAHomeDoesNotAdvance) {
   GameObject& waremine = Place(TypeBuilding::Waremine, Spot(1));
   NewWorker(Spot(1) + Vec3{0, 0, 8});  // homeless
