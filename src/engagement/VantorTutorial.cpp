@@ -4,6 +4,7 @@
 #include "engagement/LumoAudioController.h"
 #include "engagement/VantorTutorialHint.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 
 namespace vantor {
 
@@ -58,6 +59,12 @@ void VantorTutorial::Update() {
     _nowRunning = true;
     ShowPage(kOpeningPage);  // no button was pressed: no click
   }
+  // The open dialog steps aside while the player has a panel open over its place.
+  if (GameObject* dialog = containerTutorial.get(); dialog && dialogOpen_) {
+    const Panel* face = dialog->GetComponent<Panel>();
+    const bool covered = face && PanelOver(scene(), gameObject(), face->ScreenRect());
+    if (dialog->activeSelf() == covered) dialog->SetActive(!covered);
+  }
   FallBackWhereTargetIsGone();
 }
 
@@ -76,6 +83,7 @@ void VantorTutorial::ShowPage(int32_t index) {
   if (!dialog) return;
   HideAll(textDialogs);
   dialog->SetActive(true);
+  dialogOpen_ = true;
   if (index >= 0 && static_cast<size_t>(index) < textDialogs.size()) Show(textDialogs[static_cast<size_t>(index)], true);
   Note();
 }
@@ -92,8 +100,7 @@ int32_t VantorTutorial::ActiveLesson() const {
 }
 
 int32_t VantorTutorial::ShownPage() const {
-  const GameObject* dialog = containerTutorial.get();
-  if (!dialog || !dialog->activeSelf()) return -1;
+  if (!dialogOpen_ || !containerTutorial) return -1;
   for (size_t i = 0; i < textDialogs.size(); ++i)
     if (const GameObject* page = textDialogs[i].get(); page && page->activeSelf()) return static_cast<int32_t>(i);
   return -1;
@@ -119,6 +126,7 @@ void VantorTutorial::Step(const Lesson& lesson, int32_t index) {
   HideAll(textDialogs);
   HideAll(hints);
   dialog->SetActive(false);
+  dialogOpen_ = false;
   if (index >= 0 && static_cast<size_t>(index) < hints.size()) {
     Show(hints[static_cast<size_t>(index)], true);
     if (GameObject* hint = hints[static_cast<size_t>(index)].get())
@@ -149,6 +157,7 @@ void VantorTutorial::FinishedTutorial() {
   currentStep = 1;
   VantorManager* manager = VantorManager::current.get();
   if (manager) manager->theFirst = false;
+  dialogOpen_ = false;
   if (GameObject* dialog = containerTutorial.get()) {
     dialog->SetActive(false);
     HideAll(textDialogs);

@@ -113,6 +113,7 @@ class VantorTutorial : public ComponentOf<VantorTutorial>, public VantorICameraT
   void ShowPage(int32_t index);
   void Note();
   std::vector<Change> history_;
+  bool dialogOpen_ = false;  // a page is up (the dialog may stand aside behind a panel meanwhile)
   uint64_t stepFrame_ = 0;  // the frame the present step began on
   int32_t targetMissing_ = 0;  // frames in a row the shown hint's target was not there
 };

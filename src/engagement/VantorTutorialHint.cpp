@@ -62,7 +62,27 @@ void Hide(const Ref<Widget>& widget) {
   if (Widget* w = widget.get()) w->gameObject().SetActive(false);
 }
 
+bool Meet(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Under(const GameObject& o, const GameObject& root) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
 }  // namespace
+
+bool PanelOver(const Scene& scene, const GameObject& own, const Rect& rect) {
+  for (const Widget* w : scene.ui().widgets()) {
+    if (w->rect.width <= 0 || !w->raycastTarget) continue;  // the world's labels and the lists' viewports
+    const auto* panel = dynamic_cast<const Panel*>(w);
+    if (!panel || panel->background.a <= 0 || !panel->IsActiveAndEnabled()) continue;
+    if (Meet(panel->VisibleRect(), rect) && !Under(panel->gameObject(), own)) return true;
+  }
+  return false;
+}
 
 void VantorTutorialHint::RemapRefs(CloneMap& map) {
   map.Remap(bubble);
@@ -142,6 +162,10 @@ bool VantorTutorialHint::Place() {
   at.x = std::clamp(at.x, 4.0f, std::max(4.0f, screen.x - w - 4));
   at.y = std::clamp(at.y, kTop, std::max(kTop, screen.y - h - 4));
   Put(bubble, {at.x, at.y, w, h});
+  if (const GameObject* own = gameObject().parent(); own && PanelOver(scene(), *own, words->ScreenRect())) {
+    Hide(bubble);  // a panel the player opened stands there: the hint waits behind it
+    for (const Ref<Widget>& bar : frame) Hide(bar);
+  }
   return true;
 }
 

@@ -15,7 +15,13 @@
 
 namespace vantor {
 
+class GameObject;
+class Scene;
 class Widget;
+
+// Whether a panel of the game's own (one not under `own`) lies over any part of `rect` (dp): the
+// tutorial's dialog and bubbles step aside while the player has such a panel open over their place.
+bool PanelOver(const Scene& scene, const GameObject& own, const Rect& rect);
 
 // What a hint points at.
 struct HintTarget {

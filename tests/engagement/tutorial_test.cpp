@@ -98,6 +98,17 @@ TEST_F(Tutorial, ANewColonyShowsTheOpeningPageOnItsFirstFrameWithoutAClick) {
   EXPECT_EQ(Played("cue.press"), 0);
 }
 
+TEST_F(Tutorial, TheDialogStepsAsideWhileAPanelIsOpenOverItsPlace) {
+  Press(*colony.settings, "open settings");
+  Frames(1);
+  EXPECT_FALSE(T().containerTutorial->activeSelf()) << "the settings lie over the dialog's place";
+  EXPECT_EQ(T().ShownPage(), VantorTutorial::kOpeningPage) << "its page is still up, behind";
+  Press(*colony.settings, "close");
+  Frames(1);
+  EXPECT_TRUE(T().containerTutorial->activeSelf());
+  EXPECT_EQ(T().ShownPage(), VantorTutorial::kOpeningPage);
+}
+
 // --- Every hook against every lesson and step.
 
 struct Waits {
