@@ -37,9 +37,8 @@ GameObject* ChildCalled(const GameObject& parent, std::string_view name) {
   return nullptr;
 }
 
-GameObject* FindPath(const Scene& scene, std::string_view path) {
+GameObject* FollowPath(GameObject* at, std::string_view path) {
   size_t slash = path.find('/');
-  GameObject* at = scene.Find(path.substr(0, slash));
   while (at && slash != std::string_view::npos) {
     path.remove_prefix(slash + 1);
     slash = path.find('/');
@@ -87,6 +86,18 @@ bool PanelOver(const Scene& scene, const GameObject& own, const Rect& rect) {
 void VantorTutorialHint::RemapRefs(CloneMap& map) {
   map.Remap(bubble);
   for (Ref<Widget>& bar : frame) map.Remap(bar);
+  for (Ref<GameObject>& s : start_) map.Remap(s);
+}
+
+GameObject* VantorTutorialHint::StartOf(const HintTarget& what) const {
+  const std::string_view name = std::string_view(what.path).substr(0, what.path.find('/'));
+  Ref<GameObject>& kept = start_[&what == &target ? 0 : 1];
+  GameObject* o = kept.get();
+  if (!o || !o->activeInHierarchy() || o->IsDestroyed() || o->name() != name) {
+    o = scene().Find(name);
+    kept = Ref<GameObject>(o);
+  }
+  return o;
 }
 
 std::optional<Rect> VantorTutorialHint::RectOf(const HintTarget& what) const {
@@ -95,14 +106,14 @@ std::optional<Rect> VantorTutorialHint::RectOf(const HintTarget& what) const {
   switch (what.kind) {
     case HintTarget::Kind::None: return std::nullopt;
     case HintTarget::Kind::Widget: {
-      const GameObject* found = FindPath(s, what.path);
+      const GameObject* found = FollowPath(StartOf(what), what.path);
       const Widget* widget = found ? found->GetComponent<Widget>() : nullptr;
       if (!widget) return std::nullopt;
       const Rect r = widget->TouchRect();
       if (r.width <= 0 || r.height <= 0) return std::nullopt;
       return r;
     }
-    case HintTarget::Kind::Object: object = s.Find(what.path); break;
+    case HintTarget::Kind::Object: object = StartOf(what); break;
     case HintTarget::Kind::Ghost:
       if (const VantorMarket* market = VantorMarket::current.get()) object = market->ghost();
       break;

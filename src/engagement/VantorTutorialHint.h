@@ -10,6 +10,7 @@
 
 #include "core/VantorConstant.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -53,6 +54,14 @@ class VantorTutorialHint : public ComponentOf<VantorTutorialHint> {
 
   Ref<Widget> bubble;
   std::array<Ref<Widget>, 4> frame;  // top, bottom, left, right bars
+
+ private:
+  // The object a path or a name starts from, for the target and for `beside`: found once by a walk
+  // of the scene, then kept while it stays active under that name.
+  GameObject* StartOf(const HintTarget& what) const;
+  mutable std::array<Ref<GameObject>, 2> start_;
+
+ public:
 
   void Update() override { Place(); }
   void RemapRefs(CloneMap& map) override;
