@@ -48,6 +48,7 @@ ColonyRunner::ColonyRunner(const RunnerOptions& options)
   platform_->headlessDevice.dataPath = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
   if (options.audio) platform_->audio = options.audio;
   if (options.device) platform_->device = options.device;
+  if (options.clock) platform_->clock = options.clock;
   error_ = TryLoadGameContent(*platform_, options.dataDir, content_);
   if (!error_.empty()) return;
   // The content comes from disk either way; only the data folder moves into memory.

@@ -29,6 +29,7 @@ struct RunnerOptions {
   // caller, who keeps them for the runner's life).
   AudioDevice* audio = nullptr;
   Device* device = nullptr;
+  LocalClock* clock = nullptr;  // the local date and time; the headless clock's fixed day when not set
 };
 
 class ColonyRunner {

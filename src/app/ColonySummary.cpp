@@ -13,11 +13,14 @@
 #include "buildings/VantorJobDoor.h"
 #include "core/VantorConsumables.h"
 #include "core/VantorManager.h"
+#include "engagement/VantorTutorial.h"
+#include "engagement/VantorTutorialHint.h"
 #include "extensions/OrvAsdiumOre.h"
 #include "extensions/VantorIExtension.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "workers/VantorWorker.h"
 
 namespace vantor {
@@ -138,6 +141,27 @@ Json Box(const GameObject& o) {
   return j;
 }
 
+Json RectJson(const Rect& r) { return Json::array({Round(r.x), Round(r.y), Round(r.width), Round(r.height)}); }
+
+// The tutorial as the player sees it now, and every change it showed: what a scripted run checks.
+Json Tutorial(const Scene& scene, const VantorTutorial& t) {
+  static const char* const kLesson[] = {"restArea", "waremine", "class"};
+  auto lesson = [](int32_t i) { return i >= 0 && i < 3 ? Json(kLesson[i]) : Json(nullptr); };
+  Json out = {{"running", t.isTutorial}, {"lesson", lesson(t.ActiveLesson())}, {"step", t.currentStep},
+              {"hint", t.ShownHintIndex()}, {"page", t.ShownPage()}, {"time", scene.time().time}};
+  if (const GameObject* shown = t.ShownHint())
+    if (const auto* hint = shown->GetComponent<VantorTutorialHint>()) {
+      out["framed"] = hint->framed ? RectJson(*hint->framed) : Json(nullptr);
+      if (const Widget* bubble = hint->bubble.get()) out["bubble"] = RectJson(bubble->ScreenRect());
+    }
+  Json history = Json::array();
+  for (const VantorTutorial::Change& c : t.history())
+    history.push_back({{"time", c.time}, {"running", c.running}, {"lesson", lesson(c.lesson)}, {"step", c.step},
+                       {"hint", c.hint}, {"page", c.page}});
+  out["history"] = history;
+  return out;
+}
+
 }  // namespace
 
 Json ColonySummary(const Scene& scene, uint64_t seed, double seconds, const std::vector<ActionOutcome>& outcomes) {
@@ -198,6 +222,7 @@ Json ColonySummary(const Scene& scene, uint64_t seed, double seconds, const std:
   for (const ActionOutcome& a : outcomes)
     actions.push_back({{"where", a.where}, {"action", a.action}, {"at", a.at}, {"done", a.done}, {"detail", a.detail}});
   out["actions"] = actions;
+  if (const VantorTutorial* tutorial = VantorTutorial::current.get()) out["tutorial"] = Tutorial(scene, *tutorial);
   return out;
 }
 

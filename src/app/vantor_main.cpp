@@ -9,11 +9,14 @@
 
 #include "app/ColonyRunner.h"
 #include "app/WindowedGame.h"
+#include "platform/Clock.h"
 
 using namespace vantor;
 
 int main(int argc, char** argv) {
   RunnerOptions options;
+  SystemClock clock;  // the daily reward goes by the machine's own calendar
+  options.clock = &clock;
   options.realTime = true;
   options.loadingScreen = true;  // the game opens on the loading screen, which loads the colony
   bool headless = false;

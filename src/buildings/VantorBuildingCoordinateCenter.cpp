@@ -7,6 +7,7 @@
 #include "core/VantorManager.h"
 #include "core/VantorSaveSystem.h"
 #include "engagement/LumoAudioController.h"
+#include "engagement/VantorTutorial.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -94,6 +95,7 @@ VantorBuildingCoordinateCenter::Recruit VantorBuildingCoordinateCenter::TryRecru
     manager->RegisterWorker(*w);
   UpdateUIData();
   UpdateUIItem();
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnRecruited();
   return Recruit::Recruited;
 }
 
@@ -107,12 +109,14 @@ void VantorBuildingCoordinateCenter::ShowUI() {
   UpdateUIItem();
   if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();  // one building panel at a time
   if (GameObject* panel = containerUI.get()) panel->SetActive(true);
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnCenterPanelOpened();
 }
 
 void VantorBuildingCoordinateCenter::HiddenUI() {
   PlayCue(LumoAudioController::kPress);
   if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();
   if (GameObject* panel = containerUI.get()) panel->SetActive(false);
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnCenterPanelClosed();
 }
 
 void VantorBuildingCoordinateCenter::ShowDialogEmergency() {

@@ -3,6 +3,7 @@
 #include "content/BuildingPanels.h"
 #include "content/ClassPanel.h"
 #include "content/ColonyMapLayout.h"
+#include "content/DailyRewardPanel.h"
 #include "content/GroundLayers.h"
 #include "content/Hud.h"
 #include "content/MarketPanel.h"
@@ -11,6 +12,7 @@
 #include "content/RecipeBook.h"
 #include "content/SettingsPanel.h"
 #include "content/StoragePanel.h"
+#include "content/TutorialPanel.h"
 #include "content/WorkerPanels.h"
 #include "content/WorkerTemplate.h"
 #include "buildings/OrvBuildingController.h"
@@ -188,6 +190,11 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     StackToastsOverThePanels(scene, out);
 
     LayOutColonyMap(scene, content, out);
+    // Over every panel: the daily reward's dialog, then the tutorial, whose hints point at the rest.
+    // The settings' switch that hides the game screen's interface hides them with it.
+    auto& settings = *out.settings->GetComponent<VantorSettings>();
+    settings.allUISetActive.emplace_back(&BuildDailyRewards(scene, content.dailyReward, *out.interface));
+    settings.allUISetActive.emplace_back(&BuildTutorial(scene, content.tutorial, *out.interface));
   });
   return out;
 }

@@ -161,6 +161,8 @@ GameContent LoadGameContent(Platform& platform, const std::string& dataDir) {
                  &VantorDataExtension::typeExtension, out.extensions);
   LoadColony(platform, dataDir, out);
   out.settings = LoadSettingsData(*platform.files, dataDir, platform.sprites, out.moveSpeedMax, out.moveSpeedStart);
+  out.tutorial = LoadTutorialData(*platform.files, dataDir, platform.localization);
+  out.dailyReward = LoadDailyRewardData(*platform.files, dataDir);
   out.recipes = LoadRecipeBook(*platform.files, dataDir, out.resources);
   out.worker = LoadWorkerTemplateData(*platform.files, dataDir);
   out.workerNames = LoadNameLists(*platform.files, dataDir);

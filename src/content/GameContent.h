@@ -12,10 +12,12 @@
 #include "content/CameraRigData.h"
 #include "content/ClassTaskList.h"
 #include "content/ColonyMap.h"
+#include "content/DailyRewardPanel.h"
 #include "content/GradeLadder.h"
 #include "content/NameList.h"
 #include "content/SettingsPanel.h"
 #include "content/StoragePanel.h"
+#include "content/TutorialPanel.h"
 #include "content/WorkerTemplate.h"
 #include "core/VantorDataBuilding.h"
 #include "core/VantorDataConsumable.h"
@@ -52,6 +54,8 @@ struct GameContent {
   ColonyMap map;                           // map.json
   SettingsData settings;                   // settings.json and links.json
   StorageViewData storage;                 // storage.json
+  TutorialData tutorial;                   // engagement/tutorial.json
+  DailyRewardData dailyReward;             // engagement/dailyreward.json
 };
 
 // Throws ContentError.

@@ -9,18 +9,19 @@
 #include "content/WidgetBuild.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "ui/UIHudLayout.h"
 
 namespace vantor {
 
 // The HUD's buttons stand in one row along the strip from the screen's right edge leftwards, in
 // this order. Each builder that puts a button there asks for its slot here, so two buttons never
-// take one place; the row leaves the strip's left half to the counters and sentences.
+// take one place; where the screen is too narrow, UIHudLayout moves the row's far end to a row below.
 enum class HudSlot { Recipes, Center, Settings, Market, Storage, ClassTasks };
 
 // The rect of a HUD button in dp, for a widget anchored and pivoted at its right edge ({1, 0}).
 constexpr Rect HudButtonRect(HudSlot slot) {
-  constexpr float kMargin = 6, kWidth = 96, kGap = 4;
-  return {-(kMargin + static_cast<float>(slot) * (kWidth + kGap)), 4, kWidth, 48};
+  constexpr float kWidth = 96, kGap = UIHudLayout::kGap;
+  return {-(kGap + static_cast<float>(slot) * (kWidth + kGap)), 4, kWidth, 48};
 }
 
 // A HUD button in its slot, on a child `name` of `parent`, captioned with `term`, calling

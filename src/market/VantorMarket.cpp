@@ -10,6 +10,7 @@
 #include "construction/VantorPrototype.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
+#include "engagement/VantorTutorial.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Platform.h"
@@ -87,6 +88,11 @@ void VantorMarket::ShowUI() {
       ui->ShowPanel(*panel);
     else
       panel->SetActive(true);
+    // One list, buildings first: opening it also shows the buildings.
+    if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && panel->activeInHierarchy()) {
+      lesson->OnMarketOpened();
+      lesson->OnBuildingsMenu();
+    }
   }
 }
 
@@ -128,6 +134,7 @@ void VantorMarket::Buy(int32_t index) {
     if (std::optional<Vec3> g = GroundUnder(*camera, middle)) start = *g;
   }
   MoveGhostTo({start.x, 0, start.z});
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnBuyPressed(offer.building);
 }
 
 VantorPrototype* VantorMarket::prototype() const {
@@ -204,6 +211,7 @@ void VantorMarket::DragWithFinger(Camera& camera) {
     if (!outline || !outline->Contains(finger->position) || !grabbed) return;
     dragFinger_ = finger->fingerId;
     grabOffset_ = ghost_->Position() - *grabbed;
+    if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnGhostMoved();
     return;
   }
   if (std::optional<Vec3> g = GroundUnder(camera, finger->position)) MoveGhostTo(*g + grabOffset_);
@@ -241,7 +249,11 @@ void VantorMarket::Update() {
       DragWithFinger(*camera);
     } else if (!scene().ui().IsPointerOverUi(input.pointerPosition)) {
       // The mouse: the ghost follows the ground point under the pointer while it is over the world.
-      if (std::optional<Vec3> g = GroundUnder(*camera, input.pointerPosition)) MoveGhostTo(*g);
+      if (std::optional<Vec3> g = GroundUnder(*camera, input.pointerPosition)) {
+        if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && input.GetMouseButtonDown(0))
+          lesson->OnGhostMoved();
+        MoveGhostTo(*g);
+      }
     }
   }
   PlaceHandle();
@@ -279,7 +291,9 @@ void VantorMarket::Confirm() {
   ghost->Judge();  // what it touches now, not as of the last frame
   const std::vector<Collider*> touched = ghost->Touched();
   const PlaceAttempt attempt = TryPlace(scene(), *placing_, ghost->gameObject().Position(), rotation_, &touched);
-  if (attempt.outcome == PlaceAttempt::Outcome::Placed) EndPlacement();
+  if (attempt.outcome != PlaceAttempt::Outcome::Placed) return;
+  EndPlacement();
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnPlacementConfirmed();
 }
 
 void VantorMarket::Cancel() {

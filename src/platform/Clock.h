@@ -19,6 +19,13 @@ class LocalClock {
   virtual LocalDateTime Now() const = 0;
 };
 
+// The machine's own clock in its local time zone, read anew at every call.
+class SystemClock : public LocalClock {
+ public:
+  LocalDateTime Now() const override;
+};
+
+// A clock that shows what a test or the headless runner sets.
 class HeadlessClock : public LocalClock {
  public:
   LocalDateTime now{2026, 1, 1, 12, 0, 0};

@@ -12,6 +12,7 @@
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
+#include "engagement/VantorTutorial.h"
 #include "platform/Scene.h"
 #include "ui/OrvUIItemBuildingInJob.h"
 #include "ui/OrvUIItemBuildingJob.h"
@@ -194,6 +195,7 @@ void OrvUIBuildingJob::ShowUI() {
   PlayCue(LumoAudioController::kPress);
   UpdateUIData();
   panel->SetActive(true);
+  if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && Building()) lesson->OnJobPanelOpened(Building()->GetBuildingType());
 }
 
 void OrvUIBuildingJob::HideUI() {
@@ -205,6 +207,7 @@ void OrvUIBuildingJob::HideUI() {
   PlayCue(LumoAudioController::kPress);
   panel->SetActive(false);
   if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnJobPanelClosed();
 }
 
 void OrvUIBuildingJob::ToggleArea() {

@@ -8,6 +8,7 @@
 #include "buildings/VantorIJobDoor.h"
 #include "buildings/VantorTap.h"
 #include "core/VantorManager.h"
+#include "engagement/VantorTutorial.h"
 #include "engagement/LumoAudioController.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -79,6 +80,7 @@ void OrvUIItemBuildingJob::AddWorker() {
   PlayCue(LumoAudioController::kPress);
   door->SetTargetWorker(worker);
   worker->targetJob = RefToInterface(door);
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnWorkerEmployed(building->GetBuildingType());
   gameObject().SetActive(false);  // out of the list's layout at once
   scene().Destroy(gameObject());
 }

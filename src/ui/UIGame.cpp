@@ -5,6 +5,7 @@
 #include "core/VantorManager.h"
 #include "buildings/VantorBuildingCoordinateCenter.h"
 #include "engagement/LumoAudioController.h"
+#include "engagement/VantorTutorial.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "ui/UIBuilding.h"
@@ -31,6 +32,7 @@ void UIGame::ToCoordinateCenter() {
     camera->ToTarget({at.x + camera->addX, camera->gameObject().localPosition().y, at.z + camera->addZ});
   }
   if (UIBuilding* panels = UIBuilding::current.get()) panels->HiddenAllUIContainers();
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnReturnToCenter();
 }
 
 void UIGame::Update() {

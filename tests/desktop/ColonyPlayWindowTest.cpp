@@ -16,6 +16,8 @@
 
 namespace {
 
+using vantor::window_test::HudButton;
+using vantor::window_test::HudButtonAt;
 using vantor::window_test::Json;
 using vantor::window_test::JsonFile;
 using vantor::window_test::PlayScriptOn;
@@ -30,8 +32,9 @@ Json At(int x, int y) { return Json::array({x, y}); }
 // settings and coordinate-center buttons; the worker panel's feed button; the job panel's first employed and first
 // jobless rows' buttons, its repair button; the repair dialog's ore repair and close; the rest
 // area panel's demolish and the demolition's confirm; the settings' controls, row by row.
-const Json kOpenSettings = At(982, 28), kToCenter = At(1099, 28);
+const Json kOpenSettings = HudButtonAt(HudButton::Settings), kToCenter = HudButtonAt(HudButton::Center);
 const Json kFeed = At(102, 268);
+const Json kClaimDailyReward = At(640, 372);  // a saved colony is offered the day's reward first
 const Json kEmployFirstJobless = At(1109, 302);  // with nobody employed there
 const Json kDismissFirstEmployed = At(1110, 258);
 const Json kRepair = At(922, 172);
@@ -157,6 +160,7 @@ TEST_F(ColonyPlayWindow, ASessionOfEveryPanelAndSettingComesBackAfterARestart) {
   WriteSave(save);
 
   Json steps = Json::array({{{"wait", {{"scene", "colony"}}}}, {{"wait", {{"frames", 30}}}}});
+  Append(steps, Tap(kClaimDailyReward));
   steps.push_back(Shot("start"));
   // Demolish the empty rest area, on confirmation, while the camera still shows it.
   Append(steps, Tap(emptyRestArea, 20));
@@ -194,10 +198,10 @@ TEST_F(ColonyPlayWindow, ASessionOfEveryPanelAndSettingComesBackAfterARestart) {
 
   // Started again: the colony as it was left, and the settings panel showing what was set.
   const double scale = 1.25;
-  // The HUD at 1.25 (1024 dp across): the counters and sentences fill the first row up to 684 dp,
-  // two buttons stand beside them and the settings button is the first of the second row.
-  const Json openSettingsScaled = At(static_cast<int>(std::lround((1024 - 6 - 56) * scale)),
-                                     static_cast<int>(std::lround((4 + 52 + 24) * scale)));
+  // The HUD at 1.25 (1024 dp across): the counters and sentences fill the first row up to 604 dp,
+  // and the settings button is still the third from the right edge there (96 dp buttons, 6 dp apart).
+  const Json openSettingsScaled = At(static_cast<int>(std::lround((1024 - 6 - 2 * 102 - 48) * scale)),
+                                     static_cast<int>(std::lround(28 * scale)));
   Json again = Json::array({{{"wait", {{"scene", "colony"}}}}, {{"wait", {{"frames", 30}}}}});
   again.push_back(Shot("restarted"));
   Append(again, Tap(openSettingsScaled, 10));

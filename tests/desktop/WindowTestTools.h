@@ -16,9 +16,9 @@ namespace vantor::window_test {
 using Json = nlohmann::json;
 
 // The centre of a HUD button on a 1280 × 720 window at scale 1, by its place in the HUD's row
-// (HudSlot in content/Hud.h: 96 dp buttons 4 dp apart, 6 dp from the right edge).
+// (HudSlot in content/Hud.h: 96 dp buttons 6 dp apart and from the right edge).
 enum class HudButton { Recipes, Center, Settings, Market, Storage, ClassTasks };
-inline std::array<int, 2> HudButtonAt(HudButton slot) { return {1226 - 100 * static_cast<int>(slot), 28}; }
+inline std::array<int, 2> HudButtonAt(HudButton slot) { return {1226 - 102 * static_cast<int>(slot), 28}; }
 
 
 inline Json JsonFile(const std::string& path) {
