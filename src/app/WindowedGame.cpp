@@ -45,6 +45,23 @@ void SaveColony(ColonyRunner& runner) {
 // The camera's rectangle in fractions of the screen, y from the top (the letterbox keeps it 16:9).
 Rect ViewportFractions(const Camera& camera) { return camera.viewportRect; }
 
+// The speakers, and in a scripted run the script's record of every sound started (a refused tap's
+// cue among them), which its summary reports.
+class ScriptedAudio : public AudioDevice {
+ public:
+  ScriptedAudio(AudioDevice& speakers, InputScript* script) : speakers_(speakers), script_(script) {}
+  void Play(std::string_view clip, float level, bool loop) override {
+    if (script_) script_->SoundPlayed(clip, loop);
+    speakers_.Play(clip, level, loop);
+  }
+  void Stop(std::string_view clip) override { speakers_.Stop(clip); }
+  void SetLevel(std::string_view clip, float level) override { speakers_.SetLevel(clip, level); }
+
+ private:
+  AudioDevice& speakers_;
+  InputScript* script_;
+};
+
 }  // namespace
 
 int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions) {
@@ -89,7 +106,8 @@ int RunWindowedGame(RunnerOptions options, const WindowedOptions& windowOptions)
     if (!device->problem().empty()) std::fprintf(stderr, "vantor: %s\n", device->problem().c_str());
     options.device = device.get();
   }
-  SdlAudioDevice audio;
+  SdlAudioDevice speakers;
+  ScriptedAudio audio(speakers, script ? &*script : nullptr);
   options.audio = &audio;
 
   ColonyRunner runner(options);

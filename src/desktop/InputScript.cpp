@@ -345,6 +345,10 @@ void InputScript::ScreenshotWritten(const std::string& path, const std::string& 
   screenshots_.push_back(path);
 }
 
+void InputScript::SoundPlayed(std::string_view clip, bool loop) {
+  sounds_.push_back({{"frame", frame_}, {"clip", std::string(clip)}, {"loop", loop}});
+}
+
 nlohmann::ordered_json InputScript::Report() const {
   nlohmann::ordered_json r;
   r["frames"] = frame_;
@@ -353,6 +357,7 @@ nlohmann::ordered_json InputScript::Report() const {
   r["hits"] = hits_;
   r["clocks"] = clocks_;
   r["screenshots"] = screenshots_;
+  r["sounds"] = sounds_;
   if (!error_.empty()) r["error"] = error_;
   return r;
 }

@@ -44,7 +44,9 @@ class InputScript {
   std::optional<std::string> TakeScreenshotRequest();
   void ScreenshotWritten(const std::string& path, const std::string& error);
   const std::string& error() const { return error_; }
-  // Probes, hits, clocks, screenshots and frames: the "script" member of the summary.
+  // A sound the game started in this frame (the audio device's record, as a player hears it).
+  void SoundPlayed(std::string_view clip, bool loop);
+  // Probes, hits, clocks, screenshots, sounds and frames: the "script" member of the summary.
   nlohmann::ordered_json Report() const;
 
  private:
@@ -71,6 +73,7 @@ class InputScript {
   std::vector<Step> steps_;
   size_t next_ = 0;
   uint64_t frame_ = 0;
+  nlohmann::ordered_json sounds_ = nlohmann::ordered_json::array();
   // The step in progress (a wait, a drag, a key hold) and its frames or time.
   bool busy_ = false;
   uint64_t busyUntilFrame_ = 0;

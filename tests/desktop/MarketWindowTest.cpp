@@ -65,13 +65,16 @@ TEST(MarketWindow, ARestAreaBoughtFromTheMarketStandsWhereItsGhostShowedGreen) {
   const Json summary = PlayScript(kShots, "market", script, kShots + "/market-colony");
   Shell("rm -rf " + kShots + "/market-colony");
   ASSERT_TRUE(summary.is_object()) << "see " << kShots << "/market.err.txt";
-  ASSERT_TRUE(summary.is_object());
 
   // One rest area, paid once: the refused confirmation cost nothing.
   int restAreas = 0;
   for (const Json& b : summary["buildings"]) restAreas += b["kind"] == "RestArea";
   EXPECT_EQ(restAreas, 1) << summary["buildings"];
   EXPECT_EQ(summary["ledger"]["CloudCredit"].get<int>(), 120 - 25) << summary["ledger"];
+  // The player heard the refusal once, for the confirmation on the center, and nothing else refused.
+  int refusals = 0;
+  for (const Json& sound : summary["script"]["sounds"]) refusals += sound["clip"] == "cue.refused";
+  EXPECT_EQ(refusals, 1) << summary["script"]["sounds"];
 
   // The market's dark face is drawn in the middle of the screen; the ghost is green on free ground.
   const auto panel = PixelAt(opened, 640, 520);
