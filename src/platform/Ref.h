@@ -1,12 +1,15 @@
 #pragma once
 // Generation-checked references to scene objects and components.
 //
-// Every live GameObject and Component holds one slot of a process-wide table for as long as it
+// Every live GameObject and Component holds one slot of its scene's table for as long as it
 // exists. A Ref<T> remembers the slot and the slot's generation when it was taken; freeing the slot
 // (at the end of the frame in which the object was destroyed) bumps the generation, so every Ref
 // to it reads empty from then on. A Ref never keeps its object alive.
 //
-// Main thread only, like everything in the scene.
+// A Ref is read against the table of the scene current on this thread (SceneState.h): the scene
+// whose frame, build or teardown is running, or else the one that ran or was made last. Each
+// scene's slots start at generations of their own, so a Ref to another scene's object (or to one
+// of a scene gone) reads empty: two scenes never see each other's objects.
 
 #include <concepts>
 #include <cstddef>
@@ -25,17 +28,42 @@ struct RefId {
 
 class RefTable {
  public:
+  // firstGeneration: what the table's new slots start at; tables of different scenes start apart.
+  explicit RefTable(uint32_t firstGeneration);
+  RefTable(const RefTable&) = delete;
+  RefTable& operator=(const RefTable&) = delete;
+
+  // A slot of the current scene's table, and giving one back to it.
   static RefId Acquire();
   static void Release(RefId id);
+  // Whether the id names a live entity of the current scene.
   static bool Alive(RefId id) {
-    return id.slot != 0 && id.slot < generations_.size() && generations_[id.slot] == id.generation;
+    const View& v = current_;
+    return id.slot != 0 && id.slot < v.slots && v.generations[id.slot] == id.generation;
   }
-  // Number of slots in use, for leak checks in tests.
-  static size_t LiveCount() { return generations_.size() - 1 - free_.size(); }
+  // Number of slots in use in the current scene's table, for leak checks in tests.
+  static size_t LiveCount();
+  size_t Live() const { return generations_.size() - 1 - free_.size(); }
+
+  // Makes this table (or none) the one Refs of this thread read. For SceneState.
+  static void MakeCurrent(const RefTable* table);
 
  private:
-  static inline LargeVector<uint32_t> generations_{0};  // slot 0 is never handed out
-  static inline std::vector<uint32_t> free_;
+  RefId Take();
+  void Give(RefId id);
+  // What Alive reads: the current table's generations, kept in the thread's own storage so that a
+  // check costs what it cost when there was one table for the whole program.
+  struct View {
+    const uint32_t* generations;
+    size_t slots;
+  };
+  static inline constinit thread_local View current_{nullptr, 0};
+  static inline constinit thread_local const RefTable* currentTable_ = nullptr;
+  void Publish() const;
+
+  LargeVector<uint32_t> generations_{0};  // slot 0 is never handed out
+  std::vector<uint32_t> free_;
+  uint32_t firstGeneration_;
 };
 
 // What GameObject and Component share: the identity a Ref points at.
