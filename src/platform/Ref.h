@@ -6,10 +6,10 @@
 // (at the end of the frame in which the object was destroyed) bumps the generation, so every Ref
 // to it reads empty from then on. A Ref never keeps its object alive.
 //
-// A Ref is read against the table of the scene current on this thread (SceneState.h): the scene
-// whose frame, build or teardown is running, or else the one that ran or was made last. Each
-// scene's slots start at generations of their own, so a Ref to another scene's object (or to one
-// of a scene gone) reads empty: two scenes never see each other's objects.
+// A slot number carries its table's number in its top bits, so that a Ref reads its own scene's
+// table whichever scene is running; new slots are taken from the table of the scene current on
+// this thread (SceneState.h). A table's number is used again once its scene is gone, and each
+// table's slots start at generations of their own, so a Ref into a scene gone reads empty.
 
 #include <concepts>
 #include <cstddef>
@@ -28,42 +28,50 @@ struct RefId {
 
 class RefTable {
  public:
+  // [Limit: at most kTables tables alive at once, each with fewer than kSlots slots]
+  static constexpr uint32_t kSlotBits = 24;
+  static constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
+  static constexpr uint32_t kTables = uint32_t{1} << (32 - kSlotBits);
+
   // firstGeneration: what the table's new slots start at; tables of different scenes start apart.
   explicit RefTable(uint32_t firstGeneration);
   RefTable(const RefTable&) = delete;
   RefTable& operator=(const RefTable&) = delete;
+  // Every Ref into the table reads empty from here on.
+  ~RefTable();
 
-  // A slot of the current scene's table, and giving one back to it.
+  // A slot of the current scene's table.
   static RefId Acquire();
+  // Gives the slot back to the table it came from.
   static void Release(RefId id);
-  // Whether the id names a live entity of the current scene.
   static bool Alive(RefId id) {
-    const View& v = current_;
-    return id.slot != 0 && id.slot < v.slots && v.generations[id.slot] == id.generation;
+    const View& v = views_[id.slot >> kSlotBits];
+    const uint32_t slot = id.slot & (kSlots - 1);
+    // Slot 0 is never handed out and holds no generation an id carries (an empty id has 0).
+    return slot < v.slots && v.generations[slot] == id.generation;
   }
   // Number of slots in use in the current scene's table, for leak checks in tests.
   static size_t LiveCount();
   size_t Live() const { return generations_.size() - 1 - free_.size(); }
 
-  // Makes this table (or none) the one Refs of this thread read. For SceneState.
-  static void MakeCurrent(const RefTable* table);
-
  private:
   RefId Take();
-  void Give(RefId id);
-  // What Alive reads: the current table's generations, kept in the thread's own storage so that a
-  // check costs what it cost when there was one table for the whole program.
+  void Give(uint32_t slot, uint32_t generation);
+  // What Alive reads of each table, side by side: a check costs what it cost when there was one
+  // table for the whole program.
   struct View {
     const uint32_t* generations;
     size_t slots;
   };
-  static inline constinit thread_local View current_{nullptr, 0};
-  static inline constinit thread_local const RefTable* currentTable_ = nullptr;
-  void Publish() const;
+  static inline View views_[kTables] = {};
+  static inline RefTable* tables_[kTables] = {};
+  void Publish() { views_[number_] = {generations_.data(), generations_.size()}; }
 
-  LargeVector<uint32_t> generations_{0};  // slot 0 is never handed out
+  LargeVector<uint32_t> generations_{kNever};  // slot 0 is never handed out
+  static constexpr uint32_t kNever = 1;
   std::vector<uint32_t> free_;
   uint32_t firstGeneration_;
+  uint32_t number_;  // the table's place among all tables, in the top bits of its slots
 };
 
 // What GameObject and Component share: the identity a Ref points at.

@@ -58,10 +58,7 @@ SceneState::~SceneState() {
   if (current_ == this) MakeCurrent(fallback);
 }
 
-void SceneState::MakeCurrent(SceneState* state) {
-  current_ = state;
-  RefTable::MakeCurrent(state ? &state->refs : nullptr);
-}
+void SceneState::MakeCurrent(SceneState* state) { current_ = state; }
 
 SceneState& SceneState::EnterThreadOwn() {
   static thread_local SceneState own{ThreadOwn{}};

@@ -7,12 +7,11 @@
 // scene and the colony, a scene built on another thread, the many scenes of a test program) never
 // see each other's objects.
 //
-// The engine's hot paths cannot ask each Ref or component which scene it belongs to, so they read
-// the state current on this thread. A scene makes its state current when it is made and while it
-// runs a frame (it stays current after the frame, for whoever reads the scene then), and for the
-// length of every call that makes, copies or frees its objects (SceneScope), then puts back the
-// one before. Code that reads the objects of a scene other than the one that ran last (a test
-// holding two scenes) enters it with a SceneScope first.
+// A Ref knows its scene's table (Ref.h). What is made anew (a reference slot, a pool block) comes
+// from the state current on this thread, and so do the cast cache and the contact being told. A
+// scene makes its state current when it is made and while it runs a frame (it stays current after
+// the frame, for whoever reads the scene then), and for the length of every call that makes, copies
+// or frees its objects (SceneScope), then puts back the one before.
 //
 // A thread with no scene of its own uses a state of its own (objects made outside every scene).
 // A scene is destroyed on the thread that runs it.
@@ -42,12 +41,17 @@ class CastCache {
   };
   static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
   std::vector<Learnt>& For(uint32_t target) {
-    if (target >= lists_.size()) lists_.resize(target + 1);
+    if (target >= count_) Grow(target);
     return lists_[target];
   }
 
  private:
+  void Grow(uint32_t target) {
+    lists_.resize(target + 1);
+    count_ = target + 1;
+  }
   std::vector<std::vector<Learnt>> lists_;  // by target (CastTargetOf)
+  uint32_t count_ = 0;                      // lists_.size(), kept apart so that a lookup divides nothing
 };
 
 // A number for each class that components are cast to, the same in every scene.

@@ -96,29 +96,35 @@ TEST(SceneState, TwoScenesSideBySideNeverSeeEachOthersObjects) {
   EXPECT_EQ(loading->FindGameObjectsWithTag("Building"), std::vector<GameObject*>{&screen});
   EXPECT_NE(&office.tag(), &screen.tag()) << "each scene keeps its own tags";
 
-  // Each scene reads its own objects, and the other scene's read empty in it.
+  // A reference reads its own scene's object whichever scene runs.
   for (int round = 0; round < 2; ++round) {
     loading->Frame(0.02f);
+    EXPECT_EQ(&SceneState::Current(), &loading->state());
     EXPECT_TRUE(screenRef);
-    EXPECT_FALSE(officeRef) << "the colony's object seen from the loading scene";
-    EXPECT_EQ(Warden::current.get(), nullptr) << "the colony's singleton seen from the loading scene";
-    colony->Frame(0.02f);
     EXPECT_TRUE(officeRef);
-    EXPECT_FALSE(screenRef);
-    {
-      SceneScope inLoading(loading->state());
-      EXPECT_TRUE(screenRef);
-      EXPECT_FALSE(officeRef);
-    }
-    EXPECT_TRUE(officeRef) << "leaving the scope puts the colony back";
+    EXPECT_EQ(&Warden::current->scene(), colony.get());
+    colony->Frame(0.02f);
+    EXPECT_TRUE(screenRef);
+    EXPECT_TRUE(officeRef);
   }
 
   // The loading scene goes while the colony lives on, and the colony is current again.
   loading.reset();
+  EXPECT_FALSE(screenRef);
   EXPECT_TRUE(officeRef);
   EXPECT_EQ(&SceneState::Current(), &colony->state());
   colony.reset();
   EXPECT_FALSE(officeRef);
+  EXPECT_FALSE(Warden::current);
+
+  // Scenes made later take the gone scenes' tables and slots again; the old references stay empty.
+  for (int round = 0; round < 300; ++round) {
+    Scene later(platform);
+    for (int i = 0; i < 3; ++i) later.CreateObject("filler").AddComponent<Warden>();
+    ASSERT_FALSE(officeRef) << "round " << round;
+    ASSERT_FALSE(screenRef) << "round " << round;
+    ASSERT_TRUE(Warden::current);
+  }
 }
 
 TEST(SceneState, ASceneOnAnotherThreadRunsAsItWouldAlone) {
