@@ -5,16 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "buildings/VantorIBuilding.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorConsumables.h"
 #include "core/VantorExtensions.h"
-#include "extensions/OrvToolsExtension.h"
-#include "extensions/VantorIExtension.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
-#include "ui/OrvUIWorker.h"
-#include "workers/VantorWorker.h"
 
 namespace vantor {
 namespace {
@@ -119,31 +114,8 @@ void VantorManager::UpdateCurrentStorage() {
   Publish("current_storage", currentStorage);
 }
 
-void VantorManager::UpdateMaxWorkerAndStorage() {
-  // Summed wide and stopped at the int32 limits: many large buildings never add up to a negative
-  // capacity.
-  int64_t storage = 0, worker = 0;
-  for (const Ref<VantorIBuilding>& b : buildings) {
-    if (const VantorIBuilding* building = b.get()) {
-      storage += building->GetSpaceStorage();
-      worker += building->GetSpaceWorker();
-    }
-  }
-  maxStorage = Clamped(storage + bonusMaxStorage);
-  maxWorker = Clamped(worker);
-  Publish("max_storage", maxStorage);
-  Publish("max_worker", maxWorker);
-  Publish("current_worker", static_cast<int32_t>(workers.size()));
-}
-
 bool VantorManager::CheckTargetResource(TypeConsumable kind) const {
   return classPointExperiences >= GetNeedClassPoint(kind);
-}
-
-int32_t VantorManager::GetTotalWorkersHaveRestArea() const {
-  return static_cast<int32_t>(std::count_if(workers.begin(), workers.end(), [](const Ref<VantorWorker>& w) {
-    return w && static_cast<bool>(w->targetDoorRestArea);
-  }));
 }
 
 std::string VantorManager::FormatTime(int64_t t) {
@@ -155,15 +127,6 @@ std::string VantorManager::FormatTime(int64_t t) {
     return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
   };
   return two(hours) + ":" + two(minutes) + ":" + two(seconds);
-}
-
-void VantorManager::HideUITools() {
-  if (OrvToolsExtension* tools = OrvToolsExtension::current.get())
-    if (GameObject* panel = tools->container.get()) panel->SetActive(false);
-  if (OrvUIWorker* workerPanel = OrvUIWorker::current.get()) {
-    if (GameObject* panel = workerPanel->containerToolsWorker.get()) panel->SetActive(false);
-    workerPanel->targetWorker.Reset();
-  }
 }
 
 std::string VantorManager::Translate(const std::string& term) const {
@@ -219,15 +182,6 @@ int32_t VantorManager::GetNeedClassPoint(TypeConsumable kind) const {
   return r ? r->needClassPoint : 0;
 }
 
-void VantorManager::RegisterWorker(VantorWorker& w) {
-  workers.push_back(Ref<VantorWorker>(&w));
-  members_.insert(MemberKey(w));
-}
-void VantorManager::UnregisterWorker(const VantorWorker& w) {
-  if (scene().IsTearingDown()) return;  // the whole colony goes at once
-  EraseEntity(workers, w);
-  members_.erase(MemberKey(w));
-}
 void VantorManager::UnregisterBuilding(const SceneEntity& b) {
   if (scene().IsTearingDown()) return;  // the whole colony goes at once
   EraseEntity(buildings, b);

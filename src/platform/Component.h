@@ -24,6 +24,7 @@
 #include "platform/Pool.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SceneState.h"
 
 namespace vantor {
 
@@ -165,18 +166,15 @@ class CloneMap {
 // class to T is one fixed offset (or none at all), learnt on first sight.
 // The same for a component whose class key is already known (kept by its object): a miss reads
 // nothing of the component itself.
+// What is learnt is kept by the scene current on this thread (SceneState).
 template <class T>
 T* ComponentCastAs(const void* key, Component* c) {
-  struct Learnt {
-    const void* key;
-    std::ptrdiff_t offset;  // kNot: the class is no T
-  };
-  static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
-  static std::vector<Learnt> learnt;
-  for (const Learnt& l : learnt)
-    if (l.key == key) return l.offset == kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + l.offset);
+  std::vector<CastCache::Learnt>& learnt = SceneState::Current().casts.For(CastTargetOf<T>());
+  for (const CastCache::Learnt& l : learnt)
+    if (l.key == key)
+      return l.offset == CastCache::kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + l.offset);
   T* t = dynamic_cast<T*>(c);
-  learnt.push_back({key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot});
+  learnt.push_back({key, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastCache::kNot});
   return t;
 }
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
-#include <unordered_set>
 
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -12,21 +10,18 @@
 namespace vantor {
 
 GameObject::GameObject(Scene& scene, std::string name, int32_t instanceId, bool isTemplate)
-    : template_(isTemplate), nameHash_(NameHash(name)), instanceId_(instanceId), scene_(&scene), name_(std::move(name)) {}
+    : template_(isTemplate),
+      nameHash_(NameHash(name)),
+      instanceId_(instanceId),
+      scene_(&scene),
+      tag_(scene.state().tags.untagged()),
+      name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-const std::string& GameObject::Tag(std::string_view tag) {
-  // Kept for the program's life: a node set keeps its strings where they are.
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  static std::unordered_set<std::string, Hash, std::equal_to<>> tags;
-  auto it = tags.find(tag);
-  if (it == tags.end()) it = tags.emplace(tag).first;
-  return *it;
-}
+const std::string& GameObject::Tag(std::string_view tag) const { return scene_->state().tags.Tag(tag); }
+
+SceneState& GameObject::state() const { return scene_->state(); }
 
 namespace {
 struct QuietLane;

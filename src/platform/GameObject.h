@@ -138,6 +138,8 @@ class GameObject : public SceneEntity {
   // still being built, when every Awake runs at the end of the build).
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
+    // Made in the object's scene, whichever scene is current.
+    SceneScope scope(state());
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned));
@@ -188,12 +190,9 @@ class GameObject : public SceneEntity {
   void NoteCollider();
   void NoteColliderBelowAncestors();
 
-  static const std::string& Tag(std::string_view tag);
-  // The tag every object starts with, looked up once for the program rather than per object.
-  static const std::string* Untagged() {
-    static const std::string* const untagged = &Tag("Untagged");
-    return untagged;
-  }
+  // The scene's one copy of the tag.
+  const std::string& Tag(std::string_view tag) const;
+  SceneState& state() const;
   static uint32_t NameHash(std::string_view name) {
     uint32_t h = 2166136261u;  // FNV-1a
     for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
@@ -229,7 +228,7 @@ class GameObject : public SceneEntity {
   Vec3 localScale_{1, 1, 1};
   int32_t instanceId_;
   Scene* scene_;
-  const std::string* tag_ = Untagged();
+  const std::string* tag_;  // the scene's copy (TagSet)
   std::string name_;
   std::vector<ComponentSlot> components_;
   uint64_t colliders_ = 0;  // bit i: components()[i] is a collider

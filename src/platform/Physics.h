@@ -32,6 +32,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Pool.h"
+#include "platform/SceneState.h"
 
 namespace vantor {
 
@@ -158,10 +159,13 @@ class PhysicsWorld {
   size_t ContactCount() const { return contacts_.size(); }
 
   // The collider's object: other.gameObject(). Inside a contact hook, for the collider the hook
-  // is told of, it comes from what the contact search keeps, and the collider itself is not read
-  // (at thousands of contacts a step, the colliders of sites and doors would crowd the cache).
+  // is told of, it comes from what the contact search of the current scene keeps, and the collider
+  // itself is not read (at thousands of contacts a step, the colliders of sites and doors would
+  // crowd the cache).
   static GameObject& ObjectOf(const Collider& other) {
-    return &other == telling_.collider ? *telling_.object : other.gameObject();
+    const SceneState* state = SceneState::CurrentOrNull();
+    const PhysicsWorld* world = state ? state->physics : nullptr;
+    return world && &other == world->telling_.collider ? *world->telling_.object : other.gameObject();
   }
 
  private:
@@ -171,7 +175,7 @@ class PhysicsWorld {
     const Collider* collider;
     GameObject* object;
   };
-  static inline Telling telling_{nullptr, nullptr};
+  Telling telling_{nullptr, nullptr};
   // A contact is half a line: the lists of them are walked every step, and at ten thousand
   // workers they would otherwise crowd out of the cache what the hooks read.
   struct Contact {

@@ -1,5 +1,6 @@
 #include "platform/Pool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -14,7 +15,7 @@ namespace {
 // The large page size of common desktop systems; regions are aligned to it so that each can be
 // backed by whole large pages.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kRegion = kLargePage;
+static_assert(PoolArena::kRegion % kLargePage == 0);
 
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
@@ -46,18 +47,31 @@ void FreeLarge(void* p, std::size_t bytes) {
     std::free(p);
 }
 
+PoolArena::~PoolArena() {
+  for (void* region : regions_) std::free(region);
+  heldByAll_.fetch_sub(BytesHeld(), std::memory_order_relaxed);
+}
+
 void* PoolArena::Allocate(std::size_t bytes, std::size_t align) {
   auto at = reinterpret_cast<std::uintptr_t>(next_);
   at = RoundUp(at, align);
   if (!next_ || at + bytes > reinterpret_cast<std::uintptr_t>(end_)) {
-    const std::size_t size = RoundUp(bytes + align, kRegion);
-    auto* region = static_cast<unsigned char*>(LargePageRegion(size));
-    next_ = region;
-    end_ = region + size;
+    if (bytes + align > kLargestChunk) throw std::bad_alloc();
+    auto* region = static_cast<unsigned char*>(LargePageRegion(kRegion));
+    regions_.push_back(region);
+    heldByAll_.fetch_add(kRegion, std::memory_order_relaxed);
+    *reinterpret_cast<PoolArena**>(region) = this;
+    next_ = region + kHeader;
+    end_ = region + kRegion;
     at = RoundUp(reinterpret_cast<std::uintptr_t>(next_), align);
   }
   next_ = reinterpret_cast<unsigned char*>(at + bytes);
   return reinterpret_cast<void*>(at);
+}
+
+uint32_t NextPoolId() {
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace vantor

@@ -1,12 +1,15 @@
 #pragma once
 // Generation-checked references to scene objects and components.
 //
-// Every live GameObject and Component holds one slot of a process-wide table for as long as it
+// Every live GameObject and Component holds one slot of its scene's table for as long as it
 // exists. A Ref<T> remembers the slot and the slot's generation when it was taken; freeing the slot
 // (at the end of the frame in which the object was destroyed) bumps the generation, so every Ref
 // to it reads empty from then on. A Ref never keeps its object alive.
 //
-// Main thread only, like everything in the scene.
+// A slot number carries its table's number in its top bits, so that a Ref reads its own scene's
+// table whichever scene is running; new slots are taken from the table of the scene current on
+// this thread (SceneState.h). A table's number is used again once its scene is gone, and each
+// table's slots start at generations of their own, so a Ref into a scene gone reads empty.
 
 #include <concepts>
 #include <cstddef>
@@ -25,17 +28,50 @@ struct RefId {
 
 class RefTable {
  public:
+  // [Limit: at most kTables tables alive at once, each with fewer than kSlots slots]
+  static constexpr uint32_t kSlotBits = 24;
+  static constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
+  static constexpr uint32_t kTables = uint32_t{1} << (32 - kSlotBits);
+
+  // firstGeneration: what the table's new slots start at; tables of different scenes start apart.
+  explicit RefTable(uint32_t firstGeneration);
+  RefTable(const RefTable&) = delete;
+  RefTable& operator=(const RefTable&) = delete;
+  // Every Ref into the table reads empty from here on.
+  ~RefTable();
+
+  // A slot of the current scene's table.
   static RefId Acquire();
+  // Gives the slot back to the table it came from.
   static void Release(RefId id);
   static bool Alive(RefId id) {
-    return id.slot != 0 && id.slot < generations_.size() && generations_[id.slot] == id.generation;
+    const View& v = views_[id.slot >> kSlotBits];
+    const uint32_t slot = id.slot & (kSlots - 1);
+    // Slot 0 is never handed out and holds no generation an id carries (an empty id has 0).
+    return slot < v.slots && v.generations[slot] == id.generation;
   }
-  // Number of slots in use, for leak checks in tests.
-  static size_t LiveCount() { return generations_.size() - 1 - free_.size(); }
+  // Number of slots in use in the current scene's table, for leak checks in tests.
+  static size_t LiveCount();
+  size_t Live() const { return generations_.size() - 1 - free_.size(); }
 
  private:
-  static inline LargeVector<uint32_t> generations_{0};  // slot 0 is never handed out
-  static inline std::vector<uint32_t> free_;
+  RefId Take();
+  void Give(uint32_t slot, uint32_t generation);
+  // What Alive reads of each table, side by side: a check costs what it cost when there was one
+  // table for the whole program.
+  struct View {
+    const uint32_t* generations;
+    size_t slots;
+  };
+  static inline View views_[kTables] = {};
+  static inline RefTable* tables_[kTables] = {};
+  void Publish() { views_[number_] = {generations_.data(), generations_.size()}; }
+
+  LargeVector<uint32_t> generations_{kNever};  // slot 0 is never handed out
+  static constexpr uint32_t kNever = 1;
+  std::vector<uint32_t> free_;
+  uint32_t firstGeneration_;
+  uint32_t number_;  // the table's place among all tables, in the top bits of its slots
 };
 
 // What GameObject and Component share: the identity a Ref points at.

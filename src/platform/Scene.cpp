@@ -13,20 +13,39 @@
 
 namespace vantor {
 
+namespace {
+// A new scene's state, current from here on: the scene's own parts are made in it.
+std::unique_ptr<SceneState> EnteredState() {
+  auto state = std::make_unique<SceneState>();
+  SceneState::MakeCurrent(state.get());
+  return state;
+}
+}  // namespace
+
 Scene::Scene(Platform& platform, SceneSettings settings)
-    : platform_(platform),
+    : state_(EnteredState()),
+      platform_(platform),
       settings_(settings),
       physics_(std::make_unique<PhysicsWorld>(settings.triggerCellSize)),
       ui_(std::make_unique<UiSystem>()),
       visuals_(std::make_unique<VisualRegistry>()),
       navigation_(std::make_unique<StraightLineNavigation>()) {
   time_.fixedDeltaTime = settings.fixedDeltaTime;
+  state_->physics = physics_.get();
   // The interface opens at the scale the screen it opens on is drawn at, so that panels laid out
   // from the screen's size in dp fit that screen, not the reference one.
   ui_->SetScale(UiSystem::FitScale(platform.screen.width, platform.screen.height), platform.interfaceScale);
 }
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+  SceneScope scope(*state_);
+  DestroyAll();
+  navigation_.reset();
+  visuals_.reset();
+  ui_.reset();
+  state_->physics = nullptr;
+  physics_.reset();
+}
 
 void Scene::DestroyAll() {
   tearingDown_ = true;
@@ -51,6 +70,7 @@ void Scene::DestroyAll() {
 }
 
 GameObject& Scene::NewObject(std::string name, GameObject* parent, bool isTemplate, GameObject::Lane lane) {
+  SceneScope scope(*state_);
   if (isTemplate) lane = GameObject::Lane::kQuiet;
   auto owned = std::unique_ptr<GameObject>(new (lane) GameObject(*this, std::move(name), nextInstanceId_++, isTemplate));
   GameObject& o = *owned;
@@ -96,7 +116,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
                                                             });
   GameObject& o = NewObject(original.name_, parent, false, busy ? GameObject::Lane::kBusy : GameObject::Lane::kQuiet);
   map.Add(original, o);
-  o.tag_ = original.tag_;
+  o.tag_ = original.scene_ == this ? original.tag_ : &state_->tags.Tag(*original.tag_);
   o.activeSelf_ = original.activeSelf_;
   o.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
   o.localPosition_ = original.localPosition_;
@@ -120,6 +140,7 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent, Clon
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+  SceneScope scope(*state_);
   CloneMap map;
   std::vector<Component*> copied;
   GameObject& root = CopyTree(original, parent && !parent->IsTemplate() ? parent : nullptr, map, copied);
@@ -129,6 +150,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  SceneScope scope(*state_);
   CloneMap map;
   std::vector<Component*> copied;
   GameObject& root = CopyTree(original, parent && !parent->IsTemplate() ? parent : nullptr, map, copied);
@@ -140,6 +162,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 }
 
 void Scene::Build(const std::function<void()>& build) {
+  SceneScope scope(*state_);
   bool outer = !deferAwake_;
   deferAwake_ = true;
   build();
@@ -200,6 +223,7 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::SetNavigation(std::unique_ptr<NavigationService> navigation) {
+  SceneScope scope(*state_);
   // Agents already walking move over to the new service.
   std::vector<NavAgent*> agents;
   for (Component* c : components_)
@@ -212,6 +236,7 @@ void Scene::SetNavigation(std::unique_ptr<NavigationService> navigation) {
 }
 
 Camera* Scene::mainCamera() const {
+  SceneScope scope(*state_);
   if (Camera* c = mainCamera_.get()) return c;
   if (GameObject* o = FindWithTag("MainCamera")) return o->GetComponent<Camera>();
   return nullptr;
@@ -220,6 +245,8 @@ Camera* Scene::mainCamera() const {
 void Scene::SetMainCamera(Camera* camera) { mainCamera_ = Ref<Camera>(camera); }
 
 void Scene::Frame(float deltaTime) {
+  // The scene stays current after its frame, for whoever reads it until another scene runs.
+  SceneState::MakeCurrent(state_.get());
   if (deltaTime < 0) deltaTime = 0;
   time_.deltaTime = deltaTime;
   time_.time += deltaTime;

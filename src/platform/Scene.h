@@ -15,6 +15,9 @@
 //      them reads empty from here on. (Their timed routines end at once, when Destroy is called.)
 //
 // Scene time advances by dt at the start of each frame. Nothing in the scene reads the wall clock.
+//
+// The scene owns its engine state (SceneState: references, pools, tags): it is current on this
+// thread from the scene's making and while it runs a frame, and destroying the scene gives it back.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SceneState.h"
 
 namespace vantor {
 
@@ -62,6 +66,8 @@ class Scene {
   ~Scene();
 
   Platform& platform() const { return platform_; }
+  // The scene's references, pools and tags (SceneState.h).
+  SceneState& state() const { return *state_; }
   const SceneTime& time() const { return time_; }
   const SceneSettings& settings() const { return settings_; }
 
@@ -141,6 +147,8 @@ class Scene {
   void FlushDestroyed();
   void DestroyAll();
 
+  // First, so that it is made before and given back after everything else of the scene.
+  std::unique_ptr<SceneState> state_;
   Platform& platform_;
   SceneSettings settings_;
   SceneTime time_;
