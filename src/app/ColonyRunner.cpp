@@ -110,6 +110,12 @@ void ColonyRunner::SwitchScenes() {
 }
 
 
+ColonyRunner::~ColonyRunner() {
+  pending_.reset();
+  scene_.reset();
+  if (platform_ && platform_->files && VantorSaveSystem::Uses(*platform_->files)) VantorSaveSystem::Release();
+}
+
 // Makes the file's colony the saved colony that the colony scene restores on its first frame. The
 // records the file's own device wrote are taken as this device's; records it holds from yet another
 // device stay foreign and are skipped, as the game skips them. The data folder's own save is left

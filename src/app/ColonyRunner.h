@@ -36,6 +36,11 @@ class ColonyRunner {
  public:
   // Loads the content; on failure `error()` says what and where, and nothing else works.
   explicit ColonyRunner(const RunnerOptions& options);
+  // The scenes go first; then the save system lets go of this runner's files, and of a colony
+  // standing in for their save, so that the next runner in the process starts from its own folder.
+  ~ColonyRunner();
+  ColonyRunner(const ColonyRunner&) = delete;
+  ColonyRunner& operator=(const ColonyRunner&) = delete;
   const std::string& error() const { return error_; }
 
   // The application's scenes, in build order.

@@ -35,6 +35,8 @@ class VantorSaveSystem {
   // Binds the device (folder, identifier) and the files; both must outlive their use here.
   static void Use(Device& device, FileSystem& files);
   static void Release();
+  // Whether the save system writes through `files` now.
+  static bool Uses(const FileSystem& files) { return files_ == &files; }
 
   // The device tag: the same number for the same identifier, on every run.
   static int32_t IDAsNumber();
