@@ -4,7 +4,7 @@
 
 #include "content/Hud.h"
 #include "content/WidgetBuild.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "ui/UIBuilding.h"
@@ -18,7 +18,7 @@ GameObject& RowTemplate(Scene& scene) {
   Panel& strip = row.AddComponent<Panel>();
   strip.rect = {0, 0, 392, 60};
   strip.background = kRowBackground;
-  auto& item = row.AddComponent<VantorMarketItem>();
+  auto& item = row.AddComponent<UIItemDigitalMarketBuilding>();
   Image& icon = AddWidget<Image>(scene, row, "icon", {8, 6, 48, 48});
   icon.raycastTarget = false;
   item.icon = Ref<Image>(&icon);
@@ -33,7 +33,7 @@ GameObject& RowTemplate(Scene& scene) {
   currency.fontSize = 14;
   currency.color = price.color;
   item.textCurrency = Ref<Label>(&currency);
-  PressTo(scene, row, "market.buy", {282, 8, 102, 44}, item, &VantorMarketItem::Buy);
+  PressTo(scene, row, "market.buy", {282, 8, 102, 44}, item, &UIItemDigitalMarketBuilding::BuildBuilding);
   return row;
 }
 
@@ -41,7 +41,7 @@ GameObject& RowTemplate(Scene& scene) {
 
 GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud) {
   GameObject& holder = scene.CreateObject("Market", &interfaceRoot);
-  auto& market = holder.AddComponent<VantorMarket>();
+  auto& market = holder.AddComponent<UIDigitalMarket>();
 
   // The touch handle over the ghost, under the panel and the controls (so they stay on top of it).
   GameObject& handleObject = scene.CreateObject("ghost handle", &holder);
@@ -56,7 +56,7 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
   FitIn(frame, {0, 0, 0, 8}, {420, 520}, {0.5f, 0});
   frame.titleKey = "market.title";
   panel.SetActive(false);
-  market.containerUI = Ref<GameObject>(&panel);
+  market.containerDigitalMarket = Ref<GameObject>(&panel);
 
   GameObject& list = ChildOf(scene, panel, "offers");
   Panel& view = list.AddComponent<Panel>();
@@ -65,8 +65,8 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
   auto& rows = list.AddComponent<ListContainer>();
   rows.spacing = 6;
   market.parentItems = Ref<GameObject>(&list);
-  market.itemTemplate = Ref<GameObject>(&RowTemplate(scene));
-  Button& close = PressTo(scene, panel, "market.close", {14, -12, 392, 44}, market, &VantorMarket::HiddenUI);
+  market.itemBuildings = Ref<GameObject>(&RowTemplate(scene));
+  Button& close = PressTo(scene, panel, "market.close", {14, -12, 392, 44}, market, &UIDigitalMarket::HiddenDigitalMarketing);
   close.anchor = close.pivot = {0, 1};
 
   // The placement controls, along the bottom of the screen.
@@ -77,13 +77,13 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
   // Rotate turns on the press and repeats while held, so it listens to press and release, not click.
   Button& rotate = AddWidget<Button>(scene, tools, "placement.rotate", {8, 8, 112, 48});
   rotate.termKey = "placement.rotate";
-  rotate.onPress.Bind(market, &VantorMarket::RotatePress);
-  rotate.onRelease.Bind(market, &VantorMarket::RotateRelease);
-  rotate.onPointerLeave.Bind(market, &VantorMarket::RotateRelease);
-  PressTo(scene, tools, "placement.confirm", {130, 8, 112, 48}, market, &VantorMarket::Confirm);
-  PressTo(scene, tools, "placement.cancel", {252, 8, 112, 48}, market, &VantorMarket::Cancel);
+  rotate.onPress.Bind(market, &UIDigitalMarket::RotatePress);
+  rotate.onRelease.Bind(market, &UIDigitalMarket::RotateRelease);
+  rotate.onPointerLeave.Bind(market, &UIDigitalMarket::RotateRelease);
+  PressTo(scene, tools, "placement.confirm", {130, 8, 112, 48}, market, &UIDigitalMarket::Confirm);
+  PressTo(scene, tools, "placement.cancel", {252, 8, 112, 48}, market, &UIDigitalMarket::Cancel);
   tools.SetActive(false);
-  market.tools = Ref<GameObject>(&tools);
+  market.toolsPrototype = Ref<GameObject>(&tools);
 
   // The ghost of a placement stands in the world, not among the widgets.
   if (UIBuilding* panels = interfaceRoot.GetComponent<UIBuilding>()) {
@@ -92,7 +92,7 @@ GameObject& BuildMarket(Scene& scene, GameObject& interfaceRoot, GameObject& hud
     panels->placementTools.emplace_back(&tools);
   }
 
-  AddHudButton(scene, hud, "market", HudSlot::Market, "hud.market", market, &VantorMarket::ShowUI);
+  AddHudButton(scene, hud, "market", HudSlot::Market, "hud.market", market, &UIDigitalMarket::ShowDigitalMarketing);
   return holder;
 }
 

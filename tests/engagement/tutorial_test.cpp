@@ -15,7 +15,7 @@
 #include "core/VantorSaveSystem.h"
 #include "engagement/VantorTutorial.h"
 #include "engagement/VantorTutorialHint.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Ui.h"
 #include "progression/VantorClassHub.h"
 #include "ui/OrvUIBuildingJob.h"
@@ -250,10 +250,10 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   // The hint frames the rest area's buy button.
   const VantorTutorialHint& buyHint = *T().ShownHint()->GetComponent<VantorTutorialHint>();
   ASSERT_TRUE(buyHint.framed);
-  VantorMarket& market = *VantorMarket::current;
+  UIDigitalMarket& market = *UIDigitalMarket::current;
   Button* restAreaBuy = nullptr;
   for (GameObject* row : market.parentItems->children())
-    if (auto* item = row->GetComponent<VantorMarketItem>();
+    if (auto* item = row->GetComponent<UIItemDigitalMarketBuilding>();
         item && market.offers()[static_cast<size_t>(item->index)].building == TypeBuilding::RestArea)
       restAreaBuy = ButtonNamed(*row, "market.buy");
   ASSERT_NE(restAreaBuy, nullptr);
@@ -344,7 +344,7 @@ TEST_F(Tutorial, AHintWhoseTargetIsGoneTakesTheLessonBackWhereItCanGoOn) {
   Press(*colony.interface, "market");
   Frames(1);
   ASSERT_EQ(T().currentStep, 3);
-  VantorMarket::current->HiddenUI();  // the player closes the market instead of buying
+  UIDigitalMarket::current->HiddenDigitalMarketing();  // the player closes the market instead of buying
   Frames(3);
   EXPECT_EQ(Now(), (State{true, kRestArea, 1, 0, -1}));
   T().OnMarketOpened();

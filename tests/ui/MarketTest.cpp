@@ -11,7 +11,7 @@
 #include "buildings/BuildingsFixture.h"
 #include "buildings/VantorIBuilding.h"
 #include "core/VantorManager.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Camera.h"
 #include "platform/Ui.h"
 #include "ui/UIBuilding.h"
@@ -23,13 +23,13 @@ class MarketTest : public ::testing::Test, public ColonyFixture {
  public:
   ~MarketTest() override { platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr); }
 
-  VantorMarket& Market() const { return *VantorMarket::current; }
+  UIDigitalMarket& Market() const { return *UIDigitalMarket::current; }
 
   // The name terms of the rows the open panel shows, in row order.
   std::vector<std::string> RowNames() const {
     std::vector<std::string> names;
     for (GameObject* row : Market().parentItems->children())
-      if (auto* item = row->GetComponent<VantorMarketItem>(); item && !row->IsDestroyed())
+      if (auto* item = row->GetComponent<UIItemDigitalMarketBuilding>(); item && !row->IsDestroyed())
         names.push_back(item->textName->termKey);
     return names;
   }
@@ -49,9 +49,9 @@ class MarketTest : public ::testing::Test, public ColonyFixture {
     ASSERT_NE(open, nullptr);
     open->Click();
     Frames(1);
-    ASSERT_TRUE(Market().containerUI->activeInHierarchy());
+    ASSERT_TRUE(Market().containerDigitalMarket->activeInHierarchy());
     for (GameObject* row : Market().parentItems->children())
-      if (auto* item = row->GetComponent<VantorMarketItem>(); item && item->textName->termKey == term) {
+      if (auto* item = row->GetComponent<UIItemDigitalMarketBuilding>(); item && item->textName->termKey == term) {
         Button* buy = ButtonNamed(*row, "market.buy");
         ASSERT_NE(buy, nullptr);
         buy->Click();
@@ -97,7 +97,7 @@ TEST_F(MarketTest, ListsWhatTheClassPointsUnlockAndNeverTheCoordinateCenter) {
   for (const RowsCase& c : cases) {
     SCOPED_TRACE("class points " + std::to_string(c.classPoints));
     Manager().classPointExperiences = c.classPoints;
-    Market().ShowUI();
+    Market().ShowDigitalMarketing();
     Frames(1);
     const std::vector<std::string> names = RowNames();
     for (const std::string& n : c.listed) EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
@@ -121,8 +121,8 @@ TEST_F(MarketTest, ConfirmPaysAndBuildsOnlyWhereTheRuleAllows) {
     SCOPED_TRACE(c.name);
     BuyFromTheMarket("building.restarea.name");
     ASSERT_NE(Market().ghost(), nullptr);
-    EXPECT_TRUE(Market().tools->activeInHierarchy());
-    EXPECT_FALSE(Market().containerUI->activeInHierarchy());
+    EXPECT_TRUE(Market().toolsPrototype->activeInHierarchy());
+    EXPECT_FALSE(Market().containerDigitalMarket->activeInHierarchy());
     PointAt(c.spot);
     const Vec3 at = Market().ghost()->Position();
     EXPECT_NEAR(at.x, c.spot.x, 0.05f);
@@ -138,7 +138,7 @@ TEST_F(MarketTest, ConfirmPaysAndBuildsOnlyWhereTheRuleAllows) {
       EXPECT_EQ(Credit(), credit - Market().offers().front().price);
       EXPECT_EQ(BuildingCount(), buildings + 1);
       EXPECT_EQ(Market().ghost(), nullptr);
-      EXPECT_FALSE(Market().tools->activeInHierarchy());
+      EXPECT_FALSE(Market().toolsPrototype->activeInHierarchy());
     } else {
       EXPECT_EQ(Credit(), credit);
       EXPECT_EQ(BuildingCount(), buildings);
@@ -160,7 +160,7 @@ TEST_F(MarketTest, CancelRemovesTheGhostAndTheControls) {
   Frames(1);
   EXPECT_EQ(Market().ghost(), nullptr);
   EXPECT_TRUE(UIBuilding::current->containerPrototype->children().empty());
-  EXPECT_FALSE(Market().tools->activeInHierarchy());
+  EXPECT_FALSE(Market().toolsPrototype->activeInHierarchy());
   EXPECT_EQ(Credit(), credit);
 
   // With no ghost left, confirm refuses and hides the controls.
@@ -184,7 +184,7 @@ TEST_F(MarketTest, RotateTurnsByPressLengthTheSameAtEveryFrameRate) {
     SCOPED_TRACE(std::to_string(c.framesPerSecond) + " fps, held " + std::to_string(c.heldSeconds) + " s");
     BuyFromTheMarket("building.waremine.name");
     Frames(1);
-    Button* rotate = ButtonNamed(*Market().tools, "placement.rotate");
+    Button* rotate = ButtonNamed(*Market().toolsPrototype, "placement.rotate");
     ASSERT_NE(rotate, nullptr);
     rotate->Press();
     const int frames = static_cast<int>(std::lround(c.heldSeconds * static_cast<float>(c.framesPerSecond)));

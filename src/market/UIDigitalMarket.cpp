@@ -1,4 +1,4 @@
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 
 #include <cctype>
 #include <algorithm>
@@ -35,41 +35,41 @@ std::string ResourceNameTerm(TypeConsumable kind) {
 
 }  // namespace
 
-void VantorMarketItem::Buy() {
-  if (VantorMarket* market = VantorMarket::current.get()) market->Buy(index);
+void UIItemDigitalMarketBuilding::BuildBuilding() {
+  if (UIDigitalMarket* market = UIDigitalMarket::current.get()) market->StartPlacement(index);
 }
 
-void VantorMarketItem::RemapRefs(CloneMap& map) {
+void UIItemDigitalMarketBuilding::RemapRefs(CloneMap& map) {
   map.Remap(textName);
   map.Remap(textPrice);
   map.Remap(textCurrency);
   map.Remap(icon);
 }
 
-void VantorMarket::RemapRefs(CloneMap& map) {
-  map.Remap(containerUI);
+void UIDigitalMarket::RemapRefs(CloneMap& map) {
+  map.Remap(containerDigitalMarket);
   map.Remap(parentItems);
-  map.Remap(itemTemplate);
-  map.Remap(tools);
+  map.Remap(itemBuildings);
+  map.Remap(toolsPrototype);
   map.Remap(ghostHandle);
   map.Remap(ghost_);
 }
 
-void VantorMarket::Start() {
-  UIBuilding::EnlistPanel(containerUI);
-  if (UIBuilding* ui = UIBuilding::current.get(); ui && tools) ui->EnlistPlacementTool(*tools);
+void UIDigitalMarket::Start() {
+  UIBuilding::EnlistPanel(containerDigitalMarket);
+  if (UIBuilding* ui = UIBuilding::current.get(); ui && toolsPrototype) ui->EnlistPlacementTool(*toolsPrototype);
 }
 
-void VantorMarket::ShowUI() {
+void UIDigitalMarket::ShowDigitalMarketing() {
   Start();  // listed before the first close-all, whichever frame the panel opens on
   if (GameObject* list = parentItems.get())
     for (GameObject* row : std::vector<GameObject*>(list->children())) scene().Destroy(*row);
   const VantorManager* manager = VantorManager::current.get();
   offers_ = OffersAt(manager ? manager->classPointExperiences : 0);
-  if (GameObject* list = parentItems.get(); list && itemTemplate) {
+  if (GameObject* list = parentItems.get(); list && itemBuildings) {
     for (size_t i = 0; i < offers_.size(); ++i) {
-      GameObject& row = scene().Instantiate(*itemTemplate, list);
-      VantorMarketItem* item = row.GetComponent<VantorMarketItem>();
+      GameObject& row = scene().Instantiate(*itemBuildings, list);
+      UIItemDigitalMarketBuilding* item = row.GetComponent<UIItemDigitalMarketBuilding>();
       if (!item) continue;
       item->index = static_cast<int32_t>(i);
       const PlacementOffer& offer = offers_[i];
@@ -83,7 +83,7 @@ void VantorMarket::ShowUI() {
       if (Image* image = item->icon.get()) image->sprite = offer.sprite;
     }
   }
-  if (GameObject* panel = containerUI.get()) {
+  if (GameObject* panel = containerDigitalMarket.get()) {
     if (UIBuilding* ui = UIBuilding::current.get())
       ui->ShowPanel(*panel);
     else
@@ -96,8 +96,8 @@ void VantorMarket::ShowUI() {
   }
 }
 
-void VantorMarket::HiddenUI() {
-  if (GameObject* panel = containerUI.get()) {
+void UIDigitalMarket::HiddenDigitalMarketing() {
+  if (GameObject* panel = containerDigitalMarket.get()) {
     if (UIBuilding* ui = UIBuilding::current.get())
       ui->HiddenPanelIsEnd(*panel);
     else
@@ -105,7 +105,7 @@ void VantorMarket::HiddenUI() {
   }
 }
 
-void VantorMarket::Buy(int32_t index) {
+void UIDigitalMarket::StartPlacement(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= offers_.size() || !offers_[static_cast<size_t>(index)].templateObject ||
       !offers_[static_cast<size_t>(index)].prototype) {
     Cue(1);
@@ -122,7 +122,7 @@ void VantorMarket::Buy(int32_t index) {
   ghost_ = Ref<GameObject>(&ghost);
   if (VantorBuildingCoordinateCenter* center = VantorBuildingCoordinateCenter::current.get())
     if (GameObject* zone = center->areaConnected.get()) zone->SetActive(true);
-  if (GameObject* t = tools.get()) t->SetActive(true);
+  if (GameObject* t = toolsPrototype.get()) t->SetActive(true);
   // A purchase tapped with a finger places by dragging the ghost; with a mouse, it follows the pointer.
   touchMode_ = !scene().platform().input.touches.empty();
   dragFinger_.reset();
@@ -137,21 +137,21 @@ void VantorMarket::Buy(int32_t index) {
   if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnBuyPressed(offer.building);
 }
 
-VantorPrototype* VantorMarket::prototype() const {
+VantorPrototype* UIDigitalMarket::prototype() const {
   GameObject* ghost = ghost_.get();
   return ghost && placing_ ? ghost->GetComponent<VantorPrototype>() : nullptr;
 }
 
-bool VantorMarket::spotAllowed() const {
+bool UIDigitalMarket::spotAllowed() const {
   const VantorPrototype* p = prototype();
   return p && p->canBuild;
 }
 
-void VantorMarket::MoveGhostTo(Vec3 spot) {
+void UIDigitalMarket::MoveGhostTo(Vec3 spot) {
   if (VantorPrototype* p = prototype()) p->MoveTo({spot.x, 0, spot.z}, rotation_);
 }
 
-std::optional<Vec3> VantorMarket::GroundUnder(const Camera& camera, Vec2 pointer) const {
+std::optional<Vec3> UIDigitalMarket::GroundUnder(const Camera& camera, Vec2 pointer) const {
   if (!camera.InViewport(pointer)) return std::nullopt;
   const Ray ray = camera.ScreenPointToRay(pointer);
   for (GameObject* ground : scene().FindGameObjectsWithTag("Ground")) {
@@ -164,7 +164,7 @@ std::optional<Vec3> VantorMarket::GroundUnder(const Camera& camera, Vec2 pointer
 
 // The ghost's outline on screen, in pixels: the box around its volumes' corners as the camera sees
 // them. Empty when the ghost lies behind the camera.
-std::optional<Rect> VantorMarket::GhostOnScreen() const {
+std::optional<Rect> UIDigitalMarket::GhostOnScreen() const {
   GameObject* ghost = ghost_.get();
   Camera* camera = scene().mainCamera();
   if (!ghost || !camera) return std::nullopt;
@@ -190,7 +190,7 @@ std::optional<Rect> VantorMarket::GhostOnScreen() const {
 
 // On a touch screen one finger that lands on the ghost drags it (its grab point stays under the
 // finger) while the handle over it keeps the camera from panning; a finger landing elsewhere pans.
-void VantorMarket::DragWithFinger(Camera& camera) {
+void UIDigitalMarket::DragWithFinger(Camera& camera) {
   const Input& input = scene().platform().input;
   const Touch* finger = nullptr;
   int fingers = 0;
@@ -217,7 +217,7 @@ void VantorMarket::DragWithFinger(Camera& camera) {
   if (std::optional<Vec3> g = GroundUnder(camera, finger->position)) MoveGhostTo(*g + grabOffset_);
 }
 
-void VantorMarket::PlaceHandle() {
+void UIDigitalMarket::PlaceHandle() {
   Panel* handle = ghostHandle.get();
   if (!handle) return;
   const std::optional<Rect> outline = touchMode_ ? GhostOnScreen() : std::nullopt;
@@ -227,7 +227,7 @@ void VantorMarket::PlaceHandle() {
   handle->rect = {outline->x / scale, outline->y / scale, outline->width / scale, outline->height / scale};
 }
 
-void VantorMarket::Update() {
+void UIDigitalMarket::Update() {
   GameObject* ghost = ghost_.get();
   if (!ghost || !placing_) {
     rotateHeld_ = false;
@@ -259,7 +259,7 @@ void VantorMarket::Update() {
   PlaceHandle();
 }
 
-void VantorMarket::Rotate() {
+void UIDigitalMarket::Rotate() {
   if (!prototype()) {
     Cue(1);
     return;
@@ -272,20 +272,20 @@ void VantorMarket::Rotate() {
   p->MoveTo({p->_newPosition.x - p->addX, 0, p->_newPosition.z - p->addZ}, rotation_);
 }
 
-void VantorMarket::RotatePress() {
+void UIDigitalMarket::RotatePress() {
   Rotate();
   rotateHeld_ = prototype() != nullptr;
   rotateHeldFor_ = 0;
   rotateRepeats_ = 0;
 }
 
-void VantorMarket::RotateRelease() { rotateHeld_ = false; }
+void UIDigitalMarket::RotateRelease() { rotateHeld_ = false; }
 
-void VantorMarket::Confirm() {
+void UIDigitalMarket::Confirm() {
   VantorPrototype* ghost = prototype();
   if (!ghost) {
     Cue(1);
-    if (GameObject* t = tools.get()) t->SetActive(false);
+    if (GameObject* t = toolsPrototype.get()) t->SetActive(false);
     return;
   }
   ghost->Judge();  // what it touches now, not as of the last frame
@@ -296,17 +296,17 @@ void VantorMarket::Confirm() {
   if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnPlacementConfirmed();
 }
 
-void VantorMarket::Cancel() {
+void UIDigitalMarket::Cancel() {
   if (!ghost_ || !placing_) {
     Cue(1);
-    if (GameObject* t = tools.get()) t->SetActive(false);
+    if (GameObject* t = toolsPrototype.get()) t->SetActive(false);
     return;
   }
   Cue(0);
   EndPlacement();
 }
 
-void VantorMarket::EndPlacement() {
+void UIDigitalMarket::EndPlacement() {
   placing_.reset();
   if (GameObject* ghost = ghost_.get()) scene().Destroy(*ghost);
   ghost_.Reset();

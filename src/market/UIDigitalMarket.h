@@ -29,7 +29,7 @@ class Panel;
 class VantorPrototype;
 
 // One row of the market panel.
-class VantorMarketItem : public ComponentOf<VantorMarketItem> {
+class UIItemDigitalMarketBuilding : public ComponentOf<UIItemDigitalMarketBuilding> {
  public:
   Ref<Label> textName;
   Ref<Label> textPrice;
@@ -37,23 +37,23 @@ class VantorMarketItem : public ComponentOf<VantorMarketItem> {
   Ref<Image> icon;
   int32_t index = -1;  // in the market's offers
 
-  void Buy();
+  void BuildBuilding();
   void RemapRefs(CloneMap& map) override;
 };
 
-class VantorMarket : public ComponentOf<VantorMarket> {
+class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
  public:
-  static inline Ref<VantorMarket> current;
+  static inline Ref<UIDigitalMarket> current;
   static constexpr float kRotateStep = 15;  // degrees a tap
   // Holding rotate turns one more step after kRepeatDelay seconds, then one every kRepeatEvery,
   // whatever the frame rate.
   static constexpr float kRepeatDelay = 0.3f;
   static constexpr float kRepeatEvery = 0.12f;
 
-  Ref<GameObject> containerUI;   // the panel
+  Ref<GameObject> containerDigitalMarket;   // the panel
   Ref<GameObject> parentItems;   // the list the rows go in
-  Ref<GameObject> itemTemplate;  // a row, with a VantorMarketItem
-  Ref<GameObject> tools;         // the placement controls
+  Ref<GameObject> itemBuildings;  // a row, with a UIItemDigitalMarketBuilding
+  Ref<GameObject> toolsPrototype;  // the placement controls
   // An invisible panel kept over the ghost on a touch screen: a finger landing on it is on the
   // interface, so the camera does not pan, and the ghost takes the drag.
   Ref<Panel> ghostHandle;
@@ -64,10 +64,10 @@ class VantorMarket : public ComponentOf<VantorMarket> {
   void RemapRefs(CloneMap& map) override;
 
   // Opens the panel with its rows for the colony's present class points; closes the others.
-  void ShowUI();
-  void HiddenUI();
+  void ShowDigitalMarketing();
+  void HiddenDigitalMarketing();
   // Starts placing the offer listed at `index`: closes the panels, shows the area, ghost and tools.
-  void Buy(int32_t index);
+  void StartPlacement(int32_t index);
   void Rotate();
   // The rotate button's press (one step at once) and its release or the pointer leaving it.
   void RotatePress();
