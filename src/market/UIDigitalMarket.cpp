@@ -26,30 +26,98 @@ void Cue(int32_t cue) {
   if (LumoAudioController* audio = LumoAudioController::current.get()) audio->Play(cue);
 }
 
-// "resource.cloudcredit.name" for CloudCredit.
-std::string ResourceNameTerm(TypeConsumable kind) {
-  std::string key(NameOf(kind));
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return "resource." + key + ".name";
+int32_t Stock(TypeConsumable kind) {
+  const VantorManager* manager = VantorManager::current.get();
+  return manager ? manager->GetDataResource(kind) : 0;
+}
+
+void ShowStock(const Ref<Label>& label, TypeConsumable kind) {
+  if (Label* l = label.get()) l->text = std::to_string(Stock(kind));
+}
+
+// A row's labels and icons from its record; the record's ghost carries what confirming costs.
+void FillRow(const PlacementOffer& offer, std::string description, const Sprite* icon, Label* name, Label* price,
+             Label* text, Image* iconKind, Image* iconResource) {
+  if (VantorPrototype* ghost = offer.prototype) {
+    ghost->price = offer.price;
+    ghost->typeResource = offer.paidIn;
+  }
+  const VantorManager* manager = VantorManager::current.get();
+  if (name && name->termKey != offer.name) name->SetTerm(offer.name);
+  if (price) {
+    std::string amount = std::to_string(offer.price);
+    if (price->termKey != "market.price" || price->args != std::vector<std::string>{amount})
+      price->SetTerm("market.price", {std::move(amount)});
+  }
+  if (text && text->termKey != description) text->SetTerm(std::move(description));
+  if (iconKind) iconKind->sprite = icon;
+  if (iconResource) iconResource->sprite = manager ? manager->GetIcon(offer.paidIn) : nullptr;
+}
+
+// Both rows' build: with too little of the paying resource cue 1 and nothing else.
+bool CanPay(const PlacementOffer& offer) {
+  if (Stock(offer.paidIn) >= offer.price) return true;
+  Cue(1);
+  return false;
 }
 
 }  // namespace
 
+void UIItemDigitalMarketBuilding::UpdateUIData() {
+  if (!dataItem) return;
+  const VantorManager* manager = VantorManager::current.get();
+  FillRow(*dataItem, manager ? manager->GetDescription(dataItem->building) : std::string(),
+          manager ? manager->GetIcon(dataItem->building) : dataItem->sprite, buildingName.get(), buildingPrice.get(),
+          buildingDescription.get(), iconBuilding.get(), iconResource.get());
+}
+
 void UIItemDigitalMarketBuilding::BuildBuilding() {
-  if (UIDigitalMarket* market = UIDigitalMarket::current.get()) market->StartPlacement(index);
+  UIDigitalMarket* market = UIDigitalMarket::current.get();
+  if (!dataItem || !market || !CanPay(*dataItem)) return;
+  Cue(0);
+  market->StartPlacement(*dataItem);
 }
 
 void UIItemDigitalMarketBuilding::RemapRefs(CloneMap& map) {
-  map.Remap(textName);
-  map.Remap(textPrice);
-  map.Remap(textCurrency);
-  map.Remap(icon);
+  map.Remap(buildingName);
+  map.Remap(buildingPrice);
+  map.Remap(buildingDescription);
+  map.Remap(iconBuilding);
+  map.Remap(iconResource);
+}
+
+void UIItemDigitalMarketExtension::UpdateUIData() {
+  if (!dataItem) return;
+  const VantorManager* manager = VantorManager::current.get();
+  FillRow(*dataItem, manager ? manager->GetDescription(dataItem->extension) : std::string(),
+          manager ? manager->GetIcon(dataItem->extension) : dataItem->sprite, extensionName.get(),
+          extensionPrice.get(), buildingDescription.get(), iconBuilding.get(), iconResource.get());
+}
+
+// Unlike a building row's, no cue of its own: the one of the placement tools is enough.
+void UIItemDigitalMarketExtension::BuildBuilding() {
+  UIDigitalMarket* market = UIDigitalMarket::current.get();
+  if (!dataItem || !market || !CanPay(*dataItem)) return;
+  market->StartPlacement(*dataItem);
+}
+
+void UIItemDigitalMarketExtension::RemapRefs(CloneMap& map) {
+  map.Remap(extensionName);
+  map.Remap(extensionPrice);
+  map.Remap(buildingDescription);
+  map.Remap(iconBuilding);
+  map.Remap(iconResource);
 }
 
 void UIDigitalMarket::RemapRefs(CloneMap& map) {
   map.Remap(containerDigitalMarket);
+  map.Remap(textMenuResource);
+  map.Remap(textResourceCloudCredit);
+  map.Remap(textResourceSolidAsdium);
+  map.Remap(textResourceAsdiumOre);
   map.Remap(parentItems);
   map.Remap(itemBuildings);
+  map.Remap(itemExtensions);
   map.Remap(toolsPrototype);
   map.Remap(ghostHandle);
   map.Remap(ghost_);
@@ -62,41 +130,26 @@ void UIDigitalMarket::Start() {
 
 void UIDigitalMarket::ShowDigitalMarketing() {
   Start();  // listed before the first close-all, whichever frame the panel opens on
-  if (GameObject* list = parentItems.get())
-    for (GameObject* row : std::vector<GameObject*>(list->children())) scene().Destroy(*row);
-  const VantorManager* manager = VantorManager::current.get();
-  offers_ = OffersAt(manager ? manager->classPointExperiences : 0);
-  if (GameObject* list = parentItems.get(); list && itemBuildings) {
-    for (size_t i = 0; i < offers_.size(); ++i) {
-      GameObject& row = scene().Instantiate(*itemBuildings, list);
-      UIItemDigitalMarketBuilding* item = row.GetComponent<UIItemDigitalMarketBuilding>();
-      if (!item) continue;
-      item->index = static_cast<int32_t>(i);
-      const PlacementOffer& offer = offers_[i];
-      if (VantorPrototype* ghost = offer.prototype) {  // the ghost carries what confirming costs
-        ghost->price = offer.price;
-        ghost->typeResource = offer.paidIn;
-      }
-      if (Label* name = item->textName.get()) name->SetTerm(offer.name);
-      if (Label* price = item->textPrice.get()) price->SetTerm("market.price", {std::to_string(offer.price)});
-      if (Label* currency = item->textCurrency.get()) currency->SetTerm(ResourceNameTerm(offer.paidIn));
-      if (Image* image = item->icon.get()) image->sprite = offer.sprite;
-    }
+  if (VantorTutorial* lesson = VantorTutorial::current.get()) lesson->OnMarketOpened();
+  if (!scene().FindGameObjectsWithTag("Alien").empty()) {  // no shopping while the colony is attacked
+    Cue(1);
+    return;
   }
+  UIBuilding* ui = UIBuilding::current.get();
+  if (ui) ui->HiddenAllUIContainers();
+  Cue(0);
+  UpdateUIData();
   if (GameObject* panel = containerDigitalMarket.get()) {
-    if (UIBuilding* ui = UIBuilding::current.get())
+    if (ui)
       ui->ShowPanel(*panel);
     else
       panel->SetActive(true);
-    // One list, buildings first: opening it also shows the buildings.
-    if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && panel->activeInHierarchy()) {
-      lesson->OnMarketOpened();
-      lesson->OnBuildingsMenu();
-    }
   }
 }
 
 void UIDigitalMarket::HiddenDigitalMarketing() {
+  if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();
+  Cue(0);
   if (GameObject* panel = containerDigitalMarket.get()) {
     if (UIBuilding* ui = UIBuilding::current.get())
       ui->HiddenPanelIsEnd(*panel);
@@ -105,24 +158,93 @@ void UIDigitalMarket::HiddenDigitalMarketing() {
   }
 }
 
+void UIDigitalMarket::ChangeMenu(int32_t targetMenu) {
+  Cue(0);
+  if (VantorTutorial* lesson = VantorTutorial::current.get(); lesson && targetMenu == 1) lesson->OnBuildingsMenu();
+  _menuActive = static_cast<DigitalMarketMenu>(targetMenu);
+  UpdateUIData();
+}
+
+void UIDigitalMarket::UpdateUIData() {
+  if (_menuActive == DigitalMarketMenu::BUILDINGS) {
+    UpdateDigitalMarketBuildings();
+    _digitalMarket = "digital-market.menu.buildings";
+  } else if (_menuActive == DigitalMarketMenu::EXTENSIONS) {
+    UpdateDigitalMarketExtensions();
+    _digitalMarket = "digital-market.menu.extensions";
+  }
+  if (Label* title = textMenuResource.get()) title->SetTerm(_digitalMarket);
+  UpdateDigitalMarket();
+}
+
+void UIDigitalMarket::UpdateDigitalMarket() {
+  ShowStock(textResourceCloudCredit, TypeConsumable::CloudCredit);
+  ShowStock(textResourceSolidAsdium, TypeConsumable::SolidAsdium);
+  ShowStock(textResourceAsdiumOre, TypeConsumable::AsdiumOre);
+}
+
+void UIDigitalMarket::UpdateDigitalMarketBuildings() { RebuildRows(true); }
+void UIDigitalMarket::UpdateDigitalMarketExtensions() { RebuildRows(false); }
+
+// Only what the class points have reached is listed, in catalog order; a locked kind has no row.
+void UIDigitalMarket::RebuildRows(bool buildings) {
+  GameObject* list = parentItems.get();
+  if (list)
+    for (GameObject* row : std::vector<GameObject*>(list->children())) scene().Destroy(*row);
+  const VantorManager* manager = VantorManager::current.get();
+  offers_.clear();
+  for (const PlacementOffer& offer : OffersAt(manager ? manager->classPointExperiences : 0))
+    if ((offer.building != TypeBuilding::None) == buildings) offers_.push_back(offer);
+  GameObject* rowTemplate = buildings ? itemBuildings.get() : itemExtensions.get();
+  if (!list || !rowTemplate) return;
+  for (const PlacementOffer& offer : offers_) {
+    GameObject& row = scene().Instantiate(*rowTemplate, list);
+    if (auto* item = row.GetComponent<UIItemDigitalMarketBuilding>()) {
+      item->dataItem = offer;
+      item->UpdateUIData();
+    } else if (auto* extension = row.GetComponent<UIItemDigitalMarketExtension>()) {
+      extension->dataItem = offer;
+      extension->UpdateUIData();
+    }
+  }
+}
+
+void UIDigitalMarket::ShowToolsBuiling() {
+  if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();  // abandons any other placement
+  Cue(0);
+  if (GameObject* panel = containerDigitalMarket.get()) panel->SetActive(false);
+  if (GameObject* t = toolsPrototype.get()) t->SetActive(true);
+}
+
+void UIDigitalMarket::HideToolsBuilding() {
+  if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();  // area and tools too
+  Cue(0);
+  if (GameObject* t = toolsPrototype.get()) t->SetActive(false);
+}
+
 void UIDigitalMarket::StartPlacement(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= offers_.size() || !offers_[static_cast<size_t>(index)].templateObject ||
-      !offers_[static_cast<size_t>(index)].prototype) {
+  if (index < 0 || static_cast<size_t>(index) >= offers_.size()) {
     Cue(1);
     return;
   }
-  const PlacementOffer offer = offers_[static_cast<size_t>(index)];
-  UIBuilding* ui = UIBuilding::current.get();
-  if (ui) ui->HiddenAllUIContainers();  // closes this panel and abandons any other placement
-  Cue(0);
+  StartPlacement(offers_[static_cast<size_t>(index)]);
+}
+
+void UIDigitalMarket::StartPlacement(const PlacementOffer& chosen) {
+  if (!chosen.templateObject || !chosen.prototype) {
+    Cue(1);
+    return;
+  }
+  const PlacementOffer offer = chosen;
+  ShowToolsBuiling();
   placing_ = offer;
   rotation_ = 0;
+  UIBuilding* ui = UIBuilding::current.get();
   GameObject* holder = ui ? ui->containerPrototype.get() : nullptr;
   GameObject& ghost = scene().Instantiate(offer.prototype->gameObject(), holder);
   ghost_ = Ref<GameObject>(&ghost);
   if (VantorBuildingCoordinateCenter* center = VantorBuildingCoordinateCenter::current.get())
     if (GameObject* zone = center->areaConnected.get()) zone->SetActive(true);
-  if (GameObject* t = toolsPrototype.get()) t->SetActive(true);
   // A purchase tapped with a finger places by dragging the ghost; with a mouse, it follows the pointer.
   touchMode_ = !scene().platform().input.touches.empty();
   dragFinger_.reset();
@@ -228,6 +350,7 @@ void UIDigitalMarket::PlaceHandle() {
 }
 
 void UIDigitalMarket::Update() {
+  UpdateDigitalMarket();
   GameObject* ghost = ghost_.get();
   if (!ghost || !placing_) {
     rotateHeld_ = false;
@@ -302,7 +425,6 @@ void UIDigitalMarket::Cancel() {
     if (GameObject* t = toolsPrototype.get()) t->SetActive(false);
     return;
   }
-  Cue(0);
   EndPlacement();
 }
 
@@ -312,7 +434,7 @@ void UIDigitalMarket::EndPlacement() {
   ghost_.Reset();
   dragFinger_.reset();
   if (Panel* handle = ghostHandle.get()) handle->gameObject().SetActive(false);
-  if (UIBuilding* ui = UIBuilding::current.get()) ui->HiddenAllUIContainers();  // area and tools too
+  HideToolsBuilding();
 }
 
 }  // namespace vantor

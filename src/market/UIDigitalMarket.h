@@ -13,6 +13,7 @@
 // cue 1 and hide the controls.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "construction/VantorPlacement.h"
@@ -28,18 +29,41 @@ class Label;
 class Panel;
 class VantorPrototype;
 
-// One row of the market panel.
+// A building row of the market.
 class UIItemDigitalMarketBuilding : public ComponentOf<UIItemDigitalMarketBuilding> {
  public:
-  Ref<Label> textName;
-  Ref<Label> textPrice;
-  Ref<Label> textCurrency;
-  Ref<Image> icon;
-  int32_t index = -1;  // in the market's offers
+  Ref<Label> buildingName;
+  Ref<Label> buildingPrice;
+  Ref<Label> buildingDescription;
+  Ref<Image> iconBuilding;
+  Ref<Image> iconResource;
+  std::optional<PlacementOffer> dataItem;  // empty: the row shows its template unchanged
 
+  // Writes the record's price into its ghost and fills the labels and icons; at creation and every frame.
+  void UpdateUIData();
+  // The build button: with enough of the paying resource, closes the market and starts a placement.
   void BuildBuilding();
+  void Update() override { UpdateUIData(); }
   void RemapRefs(CloneMap& map) override;
 };
+
+// An extension row of the market.
+class UIItemDigitalMarketExtension : public ComponentOf<UIItemDigitalMarketExtension> {
+ public:
+  Ref<Label> extensionName;
+  Ref<Label> extensionPrice;
+  Ref<Label> buildingDescription;
+  Ref<Image> iconBuilding;
+  Ref<Image> iconResource;
+  std::optional<PlacementOffer> dataItem;
+
+  void UpdateUIData();
+  void BuildBuilding();
+  void Update() override { UpdateUIData(); }
+  void RemapRefs(CloneMap& map) override;
+};
+
+enum class DigitalMarketMenu : int32_t { NONE = 0, BUILDINGS = 1, EXTENSIONS = 2 };
 
 class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
  public:
@@ -50,9 +74,14 @@ class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
   static constexpr float kRepeatDelay = 0.3f;
   static constexpr float kRepeatEvery = 0.12f;
 
-  Ref<GameObject> containerDigitalMarket;   // the panel
-  Ref<GameObject> parentItems;   // the list the rows go in
-  Ref<GameObject> itemBuildings;  // a row, with a UIItemDigitalMarketBuilding
+  Ref<GameObject> containerDigitalMarket;  // the panel
+  Ref<Label> textMenuResource;             // the open menu's title
+  Ref<Label> textResourceCloudCredit;      // the three stocks of the header
+  Ref<Label> textResourceSolidAsdium;
+  Ref<Label> textResourceAsdiumOre;
+  Ref<GameObject> parentItems;     // the list the rows go in
+  Ref<GameObject> itemBuildings;   // a building row, with a UIItemDigitalMarketBuilding
+  Ref<GameObject> itemExtensions;  // an extension row, with a UIItemDigitalMarketExtension
   Ref<GameObject> toolsPrototype;  // the placement controls
   // An invisible panel kept over the ghost on a touch screen: a finger landing on it is on the
   // interface, so the camera does not pan, and the ghost takes the drag.
@@ -63,11 +92,27 @@ class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
   void Update() override;
   void RemapRefs(CloneMap& map) override;
 
-  // Opens the panel with its rows for the colony's present class points; closes the others.
+  // Opens the panel on the last menu chosen, with its rows for the colony's present class points,
+  // and closes the others; refused with cue 1 while an alien is on the map.
   void ShowDigitalMarketing();
   void HiddenDigitalMarketing();
+  // The menu tabs: 1 the buildings, 2 the extensions.
+  void ChangeMenu(int32_t targetMenu);
+  // The open menu's title and rows, then the stocks.
+  void UpdateUIData();
+  // The three stocks of the header, from the ledger; every frame, open or not.
+  void UpdateDigitalMarket();
+  void UpdateDigitalMarketBuildings();
+  void UpdateDigitalMarketExtensions();
+  // A row's build: closes the market and shows the placement controls.
+  void ShowToolsBuiling();
+  // The end of a placement: the controls go; the market stays closed.
+  void HideToolsBuilding();
+  DigitalMarketMenu menuActive() const { return _menuActive; }
+  const std::string& menuTitle() const { return _digitalMarket; }
   // Starts placing the offer listed at `index`: closes the panels, shows the area, ghost and tools.
   void StartPlacement(int32_t index);
+  void StartPlacement(const PlacementOffer& offer);
   void Rotate();
   // The rotate button's press (one step at once) and its release or the pointer leaving it.
   void RotatePress();
@@ -75,7 +120,7 @@ class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
   void Confirm();
   void Cancel();
 
-  // The offers the open panel lists, in row order.
+  // The offers the open menu lists, in row order.
   const std::vector<PlacementOffer>& offers() const { return offers_; }
   // The ghost of the placement in progress, nullptr when there is none.
   GameObject* ghost() const { return ghost_.get(); }
@@ -95,6 +140,10 @@ class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
   void DragWithFinger(Camera& camera);
   void PlaceHandle();
 
+  void RebuildRows(bool buildings);
+
+  std::string _digitalMarket;
+  DigitalMarketMenu _menuActive = DigitalMarketMenu::BUILDINGS;
   std::vector<PlacementOffer> offers_;
   std::optional<PlacementOffer> placing_;
   Ref<GameObject> ghost_;
