@@ -23,6 +23,8 @@ GameObject& RowTemplate(Scene& scene, const char* name, Ref<Label> Row::*title, 
   strip.rect = {0, 0, 392, kRowHeight};
   strip.background = kRowBackground;
   auto& item = row.AddComponent<Row>();
+  // A tap on the icon shows the description at full size on a card over the row; a tap on the card hides it.
+  PressTo(scene, row, "market.details", {8, 8, 48, 48}, item, &Row::ShowDescription).termKey.clear();
   Image& icon = AddWidget<Image>(scene, row, "icon", {8, 8, 48, 48});
   icon.raycastTarget = false;
   item.iconBuilding = Ref<Image>(&icon);
@@ -41,6 +43,13 @@ GameObject& RowTemplate(Scene& scene, const char* name, Ref<Label> Row::*title, 
   paidIn.raycastTarget = false;
   item.iconResource = Ref<Image>(&paidIn);
   PressTo(scene, row, "market.buy", {282, 26, 102, 44}, item, &Row::BuildBuilding);
+  GameObject& card = ChildOf(scene, row, "details");
+  Attach<Panel>(card, {0, 0, 392, kRowHeight}).background = {0.16f, 0.2f, 0.27f, 1};
+  PressTo(scene, card, "market.details.close", {0, 0, 392, kRowHeight}, item, &Row::HiddenDescription).termKey.clear();
+  Label& full = AddWidget<Label>(scene, card, "description", {12, 6, 368, kRowHeight - 12});
+  full.fontSize = 15;
+  card.SetActive(false);
+  item.cardDetailItem = Ref<GameObject>(&card);
   return row;
 }
 

@@ -37,7 +37,7 @@ void ShowStock(const Ref<Label>& label, TypeConsumable kind) {
 
 // A row's labels and icons from its record; the record's ghost carries what confirming costs.
 void FillRow(const PlacementOffer& offer, std::string description, const Sprite* icon, Label* name, Label* price,
-             Label* text, Image* iconKind, Image* iconResource) {
+             Label* text, Image* iconKind, Image* iconResource, const Ref<GameObject>& card) {
   if (VantorPrototype* ghost = offer.prototype) {
     ghost->price = offer.price;
     ghost->typeResource = offer.paidIn;
@@ -49,6 +49,8 @@ void FillRow(const PlacementOffer& offer, std::string description, const Sprite*
     if (price->termKey != "market.price" || price->args != std::vector<std::string>{amount})
       price->SetTerm("market.price", {std::move(amount)});
   }
+  if (Label* full = card.get() ? card->GetComponentInChildren<Label>(true) : nullptr; full && full->termKey != description)
+    full->SetTerm(description);
   if (text && text->termKey != description) text->SetTerm(std::move(description));
   if (iconKind) iconKind->sprite = icon;
   if (iconResource) iconResource->sprite = manager ? manager->GetIcon(offer.paidIn) : nullptr;
@@ -61,14 +63,28 @@ bool CanPay(const PlacementOffer& offer) {
   return false;
 }
 
+void ShowCard(const Ref<GameObject>& card) {
+  Cue(0);
+  if (GameObject* c = card.get()) c->SetActive(true);
+}
+
+void HideCard(const Ref<GameObject>& card) {
+  if (GameObject* c = card.get()) c->SetActive(false);
+}
+
 }  // namespace
+
+void UIItemDigitalMarketBuilding::ShowDescription() { ShowCard(cardDetailItem); }
+void UIItemDigitalMarketBuilding::HiddenDescription() { HideCard(cardDetailItem); }
+void UIItemDigitalMarketExtension::ShowDescription() { ShowCard(cardDetailItem); }
+void UIItemDigitalMarketExtension::HiddenDescription() { HideCard(cardDetailItem); }
 
 void UIItemDigitalMarketBuilding::UpdateUIData() {
   if (!dataItem) return;
   const VantorManager* manager = VantorManager::current.get();
   FillRow(*dataItem, manager ? manager->GetDescription(dataItem->building) : std::string(),
           manager ? manager->GetIcon(dataItem->building) : dataItem->sprite, buildingName.get(), buildingPrice.get(),
-          buildingDescription.get(), iconBuilding.get(), iconResource.get());
+          buildingDescription.get(), iconBuilding.get(), iconResource.get(), cardDetailItem);
 }
 
 void UIItemDigitalMarketBuilding::BuildBuilding() {
@@ -80,6 +96,7 @@ void UIItemDigitalMarketBuilding::BuildBuilding() {
 
 void UIItemDigitalMarketBuilding::RemapRefs(CloneMap& map) {
   map.Remap(buildingName);
+  map.Remap(cardDetailItem);
   map.Remap(buildingPrice);
   map.Remap(buildingDescription);
   map.Remap(iconBuilding);
@@ -91,7 +108,7 @@ void UIItemDigitalMarketExtension::UpdateUIData() {
   const VantorManager* manager = VantorManager::current.get();
   FillRow(*dataItem, manager ? manager->GetDescription(dataItem->extension) : std::string(),
           manager ? manager->GetIcon(dataItem->extension) : dataItem->sprite, extensionName.get(),
-          extensionPrice.get(), buildingDescription.get(), iconBuilding.get(), iconResource.get());
+          extensionPrice.get(), buildingDescription.get(), iconBuilding.get(), iconResource.get(), cardDetailItem);
 }
 
 // Unlike a building row's, no cue of its own: the one of the placement tools is enough.
@@ -103,6 +120,7 @@ void UIItemDigitalMarketExtension::BuildBuilding() {
 
 void UIItemDigitalMarketExtension::RemapRefs(CloneMap& map) {
   map.Remap(extensionName);
+  map.Remap(cardDetailItem);
   map.Remap(extensionPrice);
   map.Remap(buildingDescription);
   map.Remap(iconBuilding);

@@ -37,11 +37,14 @@ class UIItemDigitalMarketBuilding : public ComponentOf<UIItemDigitalMarketBuildi
   Ref<Label> buildingDescription;
   Ref<Image> iconBuilding;
   Ref<Image> iconResource;
+  Ref<GameObject> cardDetailItem;  // the kind's description at full size, over the row
   std::optional<PlacementOffer> dataItem;  // empty: the row shows its template unchanged
 
   // Writes the record's price into its ghost and fills the labels and icons; at creation and every frame.
   void UpdateUIData();
   // The build button: with enough of the paying resource, closes the market and starts a placement.
+  void ShowDescription();  // the row's icon
+  void HiddenDescription();  // a tap on the card
   void BuildBuilding();
   void Update() override { UpdateUIData(); }
   void RemapRefs(CloneMap& map) override;
@@ -55,9 +58,12 @@ class UIItemDigitalMarketExtension : public ComponentOf<UIItemDigitalMarketExten
   Ref<Label> buildingDescription;
   Ref<Image> iconBuilding;
   Ref<Image> iconResource;
+  Ref<GameObject> cardDetailItem;  // the kind's description at full size, over the row
   std::optional<PlacementOffer> dataItem;
 
   void UpdateUIData();
+  void ShowDescription();  // the row's icon
+  void HiddenDescription();  // a tap on the card
   void BuildBuilding();
   void Update() override { UpdateUIData(); }
   void RemapRefs(CloneMap& map) override;

@@ -163,6 +163,25 @@ TEST_F(MarketTest, TheStocksFollowTheLedgerWhileOpen) {
   }
 }
 
+// The icon shows the description on a card over the row, with a press; a tap on the card hides it, silently.
+TEST_F(MarketTest, ARowsCardShowsItsDescriptionUntilTapped) {
+  Market().ShowDigitalMarketing();
+  Frames(1);
+  GameObject& row = *Market().parentItems->children().front();
+  auto& item = *row.GetComponent<UIItemDigitalMarketBuilding>();
+  ASSERT_FALSE(item.cardDetailItem->activeSelf());
+  const int pressed = Played("cue.press");
+  ButtonNamed(row, "market.details")->Click();
+  Frames(1);
+  EXPECT_TRUE(item.cardDetailItem->activeInHierarchy());
+  EXPECT_EQ(Played("cue.press"), pressed + 1);
+  EXPECT_EQ(item.cardDetailItem->GetComponentInChildren<Label>()->termKey, Manager().GetDescription(TypeBuilding::RestArea));
+  ButtonNamed(*item.cardDetailItem, "market.details.close")->Click();
+  Frames(1);
+  EXPECT_FALSE(item.cardDetailItem->activeSelf());
+  EXPECT_EQ(Played("cue.press"), pressed + 1);
+}
+
 // A build with too little of the paying resource is refused and starts nothing.
 TEST_F(MarketTest, ABuildWithTooLittleToPayIsRefused) {
   Manager().SubResource(TypeConsumable::CloudCredit, Credit());
