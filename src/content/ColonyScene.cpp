@@ -184,7 +184,7 @@ ColonyScene BuildColonyScene(Scene& scene, const GameContent& content) {
     ConnectSettingsToHud(scene, *out.settings->GetComponent<VantorSettings>(), hud);
     BuildBuildingPanels(scene, content, *out.interface);  // job building, repair, demolition
     BuildPlacementGhosts(scene, buildings, extensions);  // after the ground, whose layer they touch
-    BuildMarket(scene, *out.interface, hud);  // the market and the placement it starts
+    BuildMarket(scene, content.resources, *out.interface, hud);  // the market and the placement it starts
     BuildStorageView(scene, content.storage, *out.interface, hud);  // the storage view and its history
     BuildWorkerPanels(scene, *out.interface);  // worker, rest-area and extension panels
     StackToastsOverThePanels(scene, out);

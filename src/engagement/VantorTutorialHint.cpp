@@ -5,7 +5,7 @@
 
 #include "buildings/VantorIBuilding.h"
 #include "core/VantorManager.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
@@ -115,7 +115,7 @@ std::optional<Rect> VantorTutorialHint::RectOf(const HintTarget& what) const {
     }
     case HintTarget::Kind::Object: object = StartOf(what); break;
     case HintTarget::Kind::Ghost:
-      if (const VantorMarket* market = VantorMarket::current.get()) object = market->ghost();
+      if (const UIDigitalMarket* market = UIDigitalMarket::current.get()) object = market->ghost();
       break;
     case HintTarget::Kind::Building:
       if (const VantorManager* manager = VantorManager::current.get())

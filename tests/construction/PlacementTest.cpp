@@ -15,7 +15,7 @@
 #include "construction/VantorPrototype.h"
 #include "core/VantorBuildings.h"
 #include "core/VantorExtensions.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -29,17 +29,17 @@ class PlacementTest : public ::testing::Test, public ColonyFixture {
  public:
   ~PlacementTest() override { platform.files->RemoveAll(platform.headlessDevice.dataPath, nullptr); }
 
-  VantorMarket& Market() const { return *VantorMarket::current; }
+  UIDigitalMarket& Market() const { return *UIDigitalMarket::current; }
 
   // Starts placing `kind` as the market's buy button does, with the view over `spot`.
   void StartPlacing(TypeBuilding kind, Vec3 spot) {
     LookAt(spot);
-    Market().ShowUI();
+    Market().ShowDigitalMarketing();
     Frames(1);
     const auto& offers = Market().offers();
     const auto it = std::find_if(offers.begin(), offers.end(), [&](const PlacementOffer& o) { return o.building == kind; });
     ASSERT_NE(it, offers.end()) << NameOf(kind);
-    Market().Buy(static_cast<int32_t>(it - offers.begin()));
+    Market().StartPlacement(static_cast<int32_t>(it - offers.begin()));
     ASSERT_NE(Market().prototype(), nullptr);
   }
   // Puts the ghost at the spot and lets it hear what it touches there (one fixed step) and judge.
@@ -80,7 +80,7 @@ TEST_F(PlacementTest, AFootprintMustLieWhollyWithinTheBuildableArea) {
     SCOPED_TRACE(c.name);
     // The market's ghost, confirmed.
     StartPlacing(TypeBuilding::RestArea, c.spot);
-    for (int i = 0; i < static_cast<int>(c.heading / VantorMarket::kRotateStep); ++i) Market().Rotate();
+    for (int i = 0; i < static_cast<int>(c.heading / UIDigitalMarket::kRotateStep); ++i) Market().Rotate();
     GhostTo(c.spot);
     EXPECT_EQ(Market().spotAllowed(), c.verdict == SpotVerdict::Allowed);
     const int32_t credit = Credit();

@@ -29,7 +29,7 @@ const std::array<int, 2> kTasks = HudButtonAt(HudButton::ClassTasks);
 const std::array<int, 2> kMarket = HudButtonAt(HudButton::Market);
 constexpr int kCompleteFirstRow[2] = {815, 310};
 constexpr int kClose[2] = {640, 630};
-constexpr int kBuyFirstRow[2] = {777, 138};
+constexpr int kBuyFirstRow[2] = {777, 236};
 constexpr int kConfirm[2] = {640, 680};
 constexpr int kFreeGround[2] = {900, 420};
 // Inside the class panel, below its rows: its dark face, or the ground once it is closed.

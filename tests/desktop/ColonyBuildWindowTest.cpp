@@ -30,8 +30,8 @@ const std::string kShots = VANTOR_SHOTS_DIR;
 // market's first two rows (rest area, waremine), the confirm button, and the coordinate center's
 // recruit and close buttons.
 const Json kMarket = HudButtonAt(HudButton::Market);
-const Json kBuyRestArea = {777, 138};
-const Json kBuyWaremine = {777, 204};
+const Json kBuyRestArea = {777, 236};
+const Json kBuyWaremine = {777, 338};
 const Json kConfirm = {640, 680};
 const Json kRotate = {518, 680};
 const Json kRecruit = {536, 234};

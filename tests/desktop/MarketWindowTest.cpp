@@ -30,7 +30,7 @@ const std::string kShots = VANTOR_SHOTS_DIR;
 // starts: the HUD's market button, the first row's buy button, the confirm button, the
 // coordinate center, and free ground to its lower right.
 const std::array<int, 2> kMarket = HudButtonAt(HudButton::Market);
-constexpr int kBuyFirstRow[2] = {777, 138};
+constexpr int kBuyFirstRow[2] = {777, 236};
 constexpr int kConfirm[2] = {640, 680};
 constexpr int kOnTheCenter[2] = {640, 330};
 constexpr int kFreeGround[2] = {900, 420};

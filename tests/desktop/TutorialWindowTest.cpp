@@ -38,8 +38,9 @@ TEST(TutorialWindow, ANewColonyPlaysTheRestAreaLessonByTapsAlone) {
   const auto frameLeftOf = [](std::array<int, 2> button) { return std::array<int, 2>{button[0] - 51, button[1]}; };
   const std::vector<Tap> taps = {
       {"lesson", {178, 294}, 1, 0, -1, frameLeftOf(market)},  // the page's first lesson; the HUD's market
-      {"market", market, 3, 2, -1, {723, 138}},        // the market opens on its buildings: the rest area's buy
-      {"buy", {777, 138}, 4, 3, -1, {-1, -1}},            // the ghost, where the pointer is
+      {"market", market, 2, 1, -1, {441, 160}},           // the market opens: its buildings tab
+      {"buildings", {541, 160}, 3, 2, -1, {723, 236}},    // the buildings listed: the rest area's buy
+      {"buy", {777, 236}, 4, 3, -1, {-1, -1}},            // the ghost, where the pointer is
       {"ground", {900, 420}, 5, 4, -1, {581, 680}},       // the ghost moved there; confirm
       {"confirm", {640, 680}, 6, 5, -1, frameLeftOf(center)},  // it stands; the HUD's return to the center
       {"to-center", center, 7, 6, -1, {-1, -1}},      // the coordinate center itself

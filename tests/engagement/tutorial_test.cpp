@@ -15,7 +15,7 @@
 #include "core/VantorSaveSystem.h"
 #include "engagement/VantorTutorial.h"
 #include "engagement/VantorTutorialHint.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Ui.h"
 #include "progression/VantorClassHub.h"
 #include "ui/OrvUIBuildingJob.h"
@@ -242,7 +242,19 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   EXPECT_EQ(Now(), (State{true, kRestArea, 1, 0, -1}));
   Frames(1);
   ExpectBubbleClear();
-  Press(*colony.interface, "market");  // opens the market, which lists the buildings first
+  Press(*colony.interface, "market");
+  Frames(1);
+  EXPECT_EQ(Now(), (State{true, kRestArea, 2, 1, -1}));
+  Frames(1);
+  ExpectBubbleClear();
+  // The hint frames the buildings tab.
+  Button* buildingsTab = ButtonNamed(*UIDigitalMarket::current->containerDigitalMarket, "digital-market.menu.buildings");
+  ASSERT_NE(buildingsTab, nullptr);
+  ASSERT_TRUE(T().ShownHint()->GetComponent<VantorTutorialHint>()->framed);
+  EXPECT_EQ(*T().ShownHint()->GetComponent<VantorTutorialHint>()->framed, buildingsTab->TouchRect());
+  Press(*UIDigitalMarket::current->containerDigitalMarket, "digital-market.menu.extensions");
+  EXPECT_EQ(T().currentStep, 2) << "the extensions are not the lesson's menu";
+  Press(*UIDigitalMarket::current->containerDigitalMarket, "digital-market.menu.buildings");
   Frames(1);
   EXPECT_EQ(Now(), (State{true, kRestArea, 3, 2, -1}));
   Frames(1);
@@ -250,11 +262,11 @@ TEST_F(Tutorial, TheRestAreaLessonMovesOnlyWithActionsThatSucceeded) {
   // The hint frames the rest area's buy button.
   const VantorTutorialHint& buyHint = *T().ShownHint()->GetComponent<VantorTutorialHint>();
   ASSERT_TRUE(buyHint.framed);
-  VantorMarket& market = *VantorMarket::current;
+  UIDigitalMarket& market = *UIDigitalMarket::current;
   Button* restAreaBuy = nullptr;
   for (GameObject* row : market.parentItems->children())
-    if (auto* item = row->GetComponent<VantorMarketItem>();
-        item && market.offers()[static_cast<size_t>(item->index)].building == TypeBuilding::RestArea)
+    if (auto* item = row->GetComponent<UIItemDigitalMarketBuilding>();
+        item && item->dataItem && item->dataItem->building == TypeBuilding::RestArea)
       restAreaBuy = ButtonNamed(*row, "market.buy");
   ASSERT_NE(restAreaBuy, nullptr);
   EXPECT_EQ(*buyHint.framed, restAreaBuy->TouchRect());
@@ -342,13 +354,43 @@ TEST_F(Tutorial, AnEmployRefusedForAWorkerWithoutAHomeDoesNotAdvance) {
 TEST_F(Tutorial, AHintWhoseTargetIsGoneTakesTheLessonBackWhereItCanGoOn) {
   At(kRestArea, 1);
   Press(*colony.interface, "market");
+  Press(*UIDigitalMarket::current->containerDigitalMarket, "digital-market.menu.buildings");
   Frames(1);
   ASSERT_EQ(T().currentStep, 3);
-  VantorMarket::current->HiddenUI();  // the player closes the market instead of buying
+  UIDigitalMarket::current->HiddenDigitalMarketing();  // the player closes the market instead of buying
   Frames(3);
   EXPECT_EQ(Now(), (State{true, kRestArea, 1, 0, -1}));
   T().OnMarketOpened();
   EXPECT_EQ(T().currentStep, 2) << "and the lesson goes on from there";
+}
+
+// The market's part in both lessons: opening it is step 1 even while an alien keeps it shut,
+// and only the buildings tab is step 2.
+TEST_F(Tutorial, TheMarketMovesBothLessonsByItsOpeningAndItsBuildingsTab) {
+  for (int lesson : {kRestArea, kWaremine}) {
+    SCOPED_TRACE(lesson == kRestArea ? "rest area" : "waremine");
+    UIDigitalMarket& market = *UIDigitalMarket::current;
+    At(lesson, 1);
+    GameObject& alien = scene.CreateObject("alien");
+    alien.SetTag("Alien");
+    const int refused = Played("cue.refused");
+    market.ShowDigitalMarketing();
+    EXPECT_EQ(Played("cue.refused"), refused + 1);
+    EXPECT_FALSE(market.containerDigitalMarket->activeInHierarchy()) << "no market while an alien is on the map";
+    EXPECT_EQ(T().currentStep, 2) << "the opening was the lesson's step all the same";
+    scene.Destroy(alien);
+    Frames(1);
+    market.ShowDigitalMarketing();
+    ASSERT_TRUE(market.containerDigitalMarket->activeInHierarchy());
+    market.ChangeMenu(2);
+    EXPECT_EQ(T().currentStep, 2) << "the extensions never touch the lesson";
+    market.ChangeMenu(1);
+    EXPECT_EQ(T().currentStep, 3);
+    market.ChangeMenu(1);
+    EXPECT_EQ(T().currentStep, 3) << "only the step it waits for";
+    market.HiddenDigitalMarketing();
+    Frames(1);
+  }
 }
 
 // --- A colony restored from a save never shows the tutorial, not even on its first frame.

@@ -15,7 +15,7 @@
 #include "core/VantorConsumables.h"
 #include "core/VantorSaveSystem.h"
 #include "market/VantorGlobalStorage.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "market/VantorStorageHistory.h"
 #include "platform/FileSystem.h"
 #include "platform/Ui.h"
@@ -228,9 +228,9 @@ TEST_F(StorageViewTest, TheMarketClosesTheViewAndTheViewClosesTheMarket) {
   market->Click();
   Frames(1);
   EXPECT_FALSE(View().containerUI->activeInHierarchy());
-  ASSERT_TRUE(VantorMarket::current->containerUI->activeInHierarchy());
+  ASSERT_TRUE(UIDigitalMarket::current->containerDigitalMarket->activeInHierarchy());
   Open();
-  EXPECT_FALSE(VantorMarket::current->containerUI->activeInHierarchy());
+  EXPECT_FALSE(UIDigitalMarket::current->containerDigitalMarket->activeInHierarchy());
 }
 
 }  // namespace

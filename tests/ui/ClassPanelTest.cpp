@@ -8,7 +8,7 @@
 
 #include "buildings/BuildingsFixture.h"
 #include "core/VantorManager.h"
-#include "market/VantorMarket.h"
+#include "market/UIDigitalMarket.h"
 #include "platform/Ui.h"
 #include "progression/VantorClassHub.h"
 #include "progression/VantorClassTask.h"
@@ -62,14 +62,14 @@ TEST_F(ClassPanelTest, TheHudOpensThePanelAndTheFirstTaskIsCompletedFromItsRow) 
 TEST_F(ClassPanelTest, OnlyOnePanelIsOpenAtATime) {
   Tap("HUD/market");
   Frames(1);
-  ASSERT_TRUE(Open(VantorMarket::current->containerUI));
+  ASSERT_TRUE(Open(UIDigitalMarket::current->containerDigitalMarket));
   Tap("HUD/class tasks");
   Frames(1);
   EXPECT_TRUE(Open(Hub().containerUI));
-  EXPECT_FALSE(Open(VantorMarket::current->containerUI)) << "the class panel closes the market";
+  EXPECT_FALSE(Open(UIDigitalMarket::current->containerDigitalMarket)) << "the class panel closes the market";
   Tap("HUD/market");
   Frames(1);
-  EXPECT_TRUE(Open(VantorMarket::current->containerUI));
+  EXPECT_TRUE(Open(UIDigitalMarket::current->containerDigitalMarket));
   EXPECT_FALSE(Open(Hub().containerUI)) << "the market closes the class panel";
 }
 
