@@ -14,6 +14,10 @@ bool ConsumeTap(const Component& self, bool& isMe) {
   Scene& scene = self.scene();
   const Input& input = scene.platform().input;
   if (!input.GetMouseButtonDown(0)) return false;
+  if (scene.ui().worldTapsHeld) {
+    isMe = false;
+    return false;
+  }
   bool tapped = isMe && !scene.ui().IsPointerOverUi(input.pointerPosition);
   isMe = false;
   // A worker picked near the press takes it from the building or site behind it (and a worker

@@ -10,7 +10,8 @@ class Component;
 class GameObject;
 
 // True when the primary pointer button went down this frame, `isMe` is set and the pointer is not
-// over an interface element. Every press clears `isMe`, whether it opened anything or not. A
+// over an interface element, and no tool holds the world's taps (UiSystem::worldTapsHeld, while a
+// placement runs). Every press clears `isMe`, whether it opened anything or not. A
 // worker picked by the press (WorkerUnderPress) takes it: its own ConsumeTap is true and every
 // other object's false.
 bool ConsumeTap(const Component& self, bool& isMe);

@@ -257,6 +257,7 @@ void UIDigitalMarket::StartPlacement(const PlacementOffer& chosen) {
   ShowToolsBuiling();
   placing_ = offer;
   rotation_ = 0;
+  scene().ui().worldTapsHeld = true;  // a tap on the world moves the ghost, it opens nothing
   UIBuilding* ui = UIBuilding::current.get();
   GameObject* holder = ui ? ui->containerPrototype.get() : nullptr;
   GameObject& ghost = scene().Instantiate(offer.prototype->gameObject(), holder);
@@ -370,6 +371,7 @@ void UIDigitalMarket::PlaceHandle() {
 void UIDigitalMarket::Update() {
   UpdateDigitalMarket();
   GameObject* ghost = ghost_.get();
+  scene().ui().worldTapsHeld = ghost && placing_;
   if (!ghost || !placing_) {
     rotateHeld_ = false;
     dragFinger_.reset();
@@ -448,6 +450,7 @@ void UIDigitalMarket::Cancel() {
 
 void UIDigitalMarket::EndPlacement() {
   placing_.reset();
+  scene().ui().worldTapsHeld = false;
   if (GameObject* ghost = ghost_.get()) scene().Destroy(*ghost);
   ghost_.Reset();
   dragFinger_.reset();

@@ -297,6 +297,10 @@ class UiSystem {
   // The same, ignoring overridePointerOver; point in dp.
   bool AnyWidgetUnder(Vec2 pointDp) const;
   std::optional<bool> overridePointerOver;
+  // Set while a tool of the game holds the world's taps for itself (a placement moving its ghost):
+  // the objects in the world then do not answer a tap, so a building tapped under the ghost does
+  // not open its panel and throw the placement away.
+  bool worldTapsHeld = false;
   // px per dp = dpiScale × playerScale; both must be > 0 (others are ignored).
   void SetScale(float dpiScale, float playerScale);
   float scale() const { return dpiScale_ * playerScale_; }

@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Visual.h"
+#include "ui/OrvUIWorker.h"
 #include "ui/UIBuilding.h"
 
 namespace vantor::test {
@@ -301,6 +302,30 @@ TEST_F(PlacementTest, OneFingerOnTheGhostDragsItAndElsewherePansTheView) {
     Market().Cancel();
     Frames(1);
   }
+}
+
+// While a placement runs, a tap in the world goes to the placement: a worker picked near the
+// press (its pick wins over whatever the ray hit, the ghost included) does not open its panel, and
+// the ghost stays. Once the placement ends, the same tap opens the worker's panel again.
+TEST_F(PlacementTest, ATapInTheWorldDuringAPlacementOpensNothing) {
+  const Vec3 spot{60, 0, 290};
+  VantorWorker& worker = NewWorker(spot + Vec3{6, 0, 0});
+  StartPlacing(TypeBuilding::RestArea, spot);
+  GhostTo(spot + Vec3{-20, 0, 0});
+  const auto tapOnTheWorker = [&] {
+    const auto at = scene.mainCamera()->WorldToScreenPoint(worker.gameObject().Position() + Vec3{0, 1, 0});
+    ASSERT_TRUE(at);
+    platform.input.Tap(*at);
+    Frames(1);
+  };
+  const GameObject& workerPanel = *OrvUIWorker::current->containerToolsWorker;
+  tapOnTheWorker();
+  EXPECT_FALSE(workerPanel.activeSelf()) << "the tap went through the placement to the worker";
+  EXPECT_NE(Market().prototype(), nullptr) << "the placement was thrown away";
+  Market().Cancel();
+  Frames(1);
+  tapOnTheWorker();
+  EXPECT_TRUE(workerPanel.activeSelf()) << "after the placement the worker answers taps again";
 }
 
 }  // namespace
