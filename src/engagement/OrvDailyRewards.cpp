@@ -7,6 +7,7 @@
 #include "core/VantorManager.h"
 #include "engagement/LumoAudioController.h"
 #include "engagement/VantorDateTicks.h"
+#include "engagement/VantorTutorialHint.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -78,9 +79,25 @@ bool OrvDailyRewards::OfferDue(const LocalDateTime& today) const {
 void OrvDailyRewards::FixedUpdate() {
   currentDateTime = Now();
   GameObject* dialog = dialogDailyReward.get();
-  if (!dialog || dialog->activeSelf() || !OfferDue(currentDateTime)) return;
+  offered_ = dialog && OfferDue(currentDateTime);
+  if (!offered_ || dialog->activeSelf() || Covered()) return;
   ResetRewardsPlace();
   dialog->SetActive(true);
+}
+
+void OrvDailyRewards::Update() {
+  GameObject* dialog = dialogDailyReward.get();
+  if (!dialog || !offered_) return;
+  const bool covered = Covered();
+  if (dialog->activeSelf() != covered) return;
+  if (!covered) ResetRewardsPlace();
+  dialog->SetActive(!covered);
+}
+
+bool OrvDailyRewards::Covered() const {
+  const GameObject* dialog = dialogDailyReward.get();
+  const Panel* face = dialog ? dialog->GetComponent<Panel>() : nullptr;
+  return face && PanelOver(scene(), gameObject(), face->ScreenRect());
 }
 
 void OrvDailyRewards::ResetRewardsPlace() {
@@ -100,6 +117,7 @@ void OrvDailyRewards::ClaimReward() {
   }
   GameObject* dialog = dialogDailyReward.get();
   if (!EarlierDate(DateTimeOfTicks(manager->dailyReward), now)) {
+    offered_ = false;  // until the next step asks again
     if (dialog) dialog->SetActive(false);
     Cue(LumoAudioController::kRefused);
     return;
@@ -107,6 +125,7 @@ void OrvDailyRewards::ClaimReward() {
   manager->dailyReward = TicksOf(now);
   manager->AddResource(rewardResource, rewardValue);
   Cue(LumoAudioController::kPress);
+  offered_ = false;
   if (dialog) dialog->SetActive(false);
   manager->SaveGameData();
 }

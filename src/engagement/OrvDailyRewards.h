@@ -54,6 +54,9 @@ class OrvDailyRewards : public ComponentOf<OrvDailyRewards> {
   void Awake() override { current = this; }
   void Start() override;
   void FixedUpdate() override;
+  // While the offer stands, the dialog steps aside for a panel the player opened over its place
+  // (the market, a building's panel) and comes back when that closes.
+  void Update() override;
   void RemapRefs(CloneMap& map) override;
 
   // Bound to the dialog's claim button.
@@ -66,6 +69,9 @@ class OrvDailyRewards : public ComponentOf<OrvDailyRewards> {
  private:
   LocalDateTime Now() const;
   void ShowTiles();
+  // Whether a panel of the game's own lies over the dialog's place.
+  bool Covered() const;
+  bool offered_ = false;  // the offer stands (the dialog may be aside behind a panel meanwhile)
 };
 
 }  // namespace vantor

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buildings/BuildingsFixture.h"
+#include "market/UIDigitalMarket.h"
 #include "core/VantorSaveCodec.h"
 #include "core/VantorSaveSystem.h"
 #include "engagement/OrvDailyRewards.h"
@@ -236,6 +237,26 @@ TEST(DailyRewardInANewColony, WaitsForTheTutorialToEnd) {
   colony.Frames(1);
   EXPECT_TRUE(OrvDailyRewards::current->dialogDailyReward->activeSelf());
   colony.platform.files->RemoveAll(colony.platform.headlessDevice.dataPath, nullptr);
+}
+
+// The offer never lies over a panel the player opened: it steps aside while the market stands over
+// its place and comes back, still to be claimed, once the market closes.
+TEST_F(DailyReward, TheOfferStepsAsideForAPanelOverItsPlace) {
+  Today({2026, 8, 14, 9, 0, 0});
+  Manager().dailyReward = TicksOf({2026, 8, 13, 9, 0, 0});
+  Frames(2);
+  ASSERT_TRUE(Offered());
+  UIDigitalMarket::current->ShowDigitalMarketing();
+  Frames(2);
+  EXPECT_FALSE(Offered()) << "the dialog lies over the market";
+  UIDigitalMarket::current->HiddenDigitalMarketing();
+  Frames(2);
+  EXPECT_TRUE(Offered()) << "the offer did not come back";
+  const int32_t before = Credit();
+  PressClaim();
+  Frames(2);
+  EXPECT_FALSE(Offered());
+  EXPECT_EQ(Credit(), before + Rewards().rewardValue);
 }
 
 }  // namespace
