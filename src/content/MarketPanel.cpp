@@ -1,6 +1,7 @@
 #include "content/MarketPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/Hud.h"
 #include "content/WidgetBuild.h"
@@ -103,6 +104,13 @@ GameObject& BuildMarket(Scene& scene, const std::vector<VantorDataConsumable>& r
   Button& extensions = AddWidget<Button>(scene, panel, "digital-market.menu.extensions", {212, 76, 194, 40});
   extensions.termKey = "digital-market.menu.extensions";
   extensions.onClick.BindCall(market, [](UIDigitalMarket& m) { m.ChangeMenu(2); });
+  // A bright bar along the foot of the open menu's tab.
+  for (auto [tab, marker] : {std::pair{&buildings, &market.tabMarkerBuildings}, std::pair{&extensions, &market.tabMarkerExtensions}}) {
+    Panel& bar = AddWidget<Panel>(scene, tab->gameObject(), "open tab", {6, 35, 182, 4});
+    bar.background = {0.98f, 0.78f, 0.3f, 1};
+    bar.raycastTarget = false;
+    *marker = Ref<GameObject>(&bar.gameObject());
+  }
 
   GameObject& list = ChildOf(scene, panel, "offers");
   Panel& view = list.AddComponent<Panel>();

@@ -130,6 +130,8 @@ void UIItemDigitalMarketExtension::RemapRefs(CloneMap& map) {
 void UIDigitalMarket::RemapRefs(CloneMap& map) {
   map.Remap(containerDigitalMarket);
   map.Remap(textMenuResource);
+  map.Remap(tabMarkerBuildings);
+  map.Remap(tabMarkerExtensions);
   map.Remap(textResourceCloudCredit);
   map.Remap(textResourceSolidAsdium);
   map.Remap(textResourceAsdiumOre);
@@ -192,6 +194,8 @@ void UIDigitalMarket::UpdateUIData() {
     _digitalMarket = "digital-market.menu.extensions";
   }
   if (Label* title = textMenuResource.get()) title->SetTerm(_digitalMarket);
+  if (GameObject* m = tabMarkerBuildings.get()) m->SetActive(_menuActive == DigitalMarketMenu::BUILDINGS);
+  if (GameObject* m = tabMarkerExtensions.get()) m->SetActive(_menuActive == DigitalMarketMenu::EXTENSIONS);
   UpdateDigitalMarket();
 }
 

@@ -82,6 +82,8 @@ class UIDigitalMarket : public ComponentOf<UIDigitalMarket> {
 
   Ref<GameObject> containerDigitalMarket;  // the panel
   Ref<Label> textMenuResource;             // the open menu's title
+  Ref<GameObject> tabMarkerBuildings;      // shown on the open menu's tab
+  Ref<GameObject> tabMarkerExtensions;
   Ref<Label> textResourceCloudCredit;      // the three stocks of the header
   Ref<Label> textResourceSolidAsdium;
   Ref<Label> textResourceAsdiumOre;

@@ -124,6 +124,8 @@ TEST_F(MarketTest, TheMarketOpensOnBuildingsAndReopensOnTheLastMenu) {
   Frames(1);
   EXPECT_EQ(Market().menuActive(), DigitalMarketMenu::BUILDINGS);
   EXPECT_EQ(RowNames().front(), "building.restarea.name");
+  EXPECT_TRUE(Market().tabMarkerBuildings->activeSelf());
+  EXPECT_FALSE(Market().tabMarkerExtensions->activeSelf());
   Market().ChangeMenu(2);
   Market().HiddenDigitalMarketing();
   Frames(1);
@@ -133,6 +135,8 @@ TEST_F(MarketTest, TheMarketOpensOnBuildingsAndReopensOnTheLastMenu) {
   Frames(1);
   EXPECT_EQ(Market().menuActive(), DigitalMarketMenu::EXTENSIONS);
   EXPECT_EQ(RowNames().back(), "extension.cactus.name");
+  EXPECT_FALSE(Market().tabMarkerBuildings->activeSelf()) << "the open menu's tab is marked, the other not";
+  EXPECT_TRUE(Market().tabMarkerExtensions->activeSelf());
   // A row shows its description, price and the icon of what pays.
   for (GameObject* row : Market().parentItems->children())
     if (auto* item = row->GetComponent<UIItemDigitalMarketExtension>(); item && !row->IsDestroyed()) {
