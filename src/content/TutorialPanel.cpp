@@ -187,14 +187,14 @@ GameObject& BuildTutorial(Scene& scene, const TutorialData& data, GameObject& in
     text.SetTerm(page.text);
     text.fontSize = 16;
     for (size_t b = 0; b < page.buttons.size(); ++b) {
-      const TutorialData::PageButton& spec = page.buttons[b];
+      const TutorialData::PageButton& made = page.buttons[b];
       using Does = TutorialData::Does;
-      void (VantorTutorial::*operation)() = spec.does == Does::RestArea   ? &VantorTutorial::StartRestAreaLesson
-                                            : spec.does == Does::Waremine ? &VantorTutorial::StartWaremineLesson
-                                            : spec.does == Does::Class    ? &VantorTutorial::StartClassLesson
+      void (VantorTutorial::*operation)() = made.does == Does::RestArea   ? &VantorTutorial::StartRestAreaLesson
+                                            : made.does == Does::Waremine ? &VantorTutorial::StartWaremineLesson
+                                            : made.does == Does::Class    ? &VantorTutorial::StartClassLesson
                                                                           : &VantorTutorial::FinishedTutorial;
-      Button& button = AddWidget<Button>(scene, shown, spec.term, {16, buttonsTop + 52 * static_cast<float>(b), width, 44});
-      button.termKey = spec.term;
+      Button& button = AddWidget<Button>(scene, shown, made.term, {16, buttonsTop + 52 * static_cast<float>(b), width, 44});
+      button.termKey = made.term;
       button.onClick.Bind(tutorial, operation);
     }
     shown.SetActive(false);
