@@ -36,22 +36,26 @@ GameObject& BuildDailyRewards(Scene& scene, const DailyRewardData& data, GameObj
 
   GameObject& dialog = scene.CreateObject("dialog", &holder);
   Panel& frame = dialog.AddComponent<Panel>();
-  frame.rect = data.dialog;
+  FitAsLaidOut(frame, data.dialog);  // on screen at every size and interface scale
   frame.titleKey = "dailyreward.title";
   rewards.dialogDailyReward = Ref<GameObject>(&dialog);
-  const float width = data.dialog.width;
-  Label& text = AddWidget<Label>(scene, dialog, "text", {16, 40, width - 32, 28});
+  // The words, the tiles and the claim button one under the other below the title; where the
+  // screen is too short for the dialog, they scroll.
+  const float inner = data.dialog.width - 32;
+  GameObject& body = ScrollingBody(scene, dialog, 40, 16, 8);
+  Label& text = AddWidget<Label>(scene, Block(scene, body, "words", {inner, 28}), "text", {0, 0, inner, 28});
   text.SetTerm("dailyreward.text");
 
   // The tiles side by side, centred: each a marker frame with the resource's icon, the amount and
   // the resource's name.
   constexpr float kTile = 96, kGap = 8;
   const float tiles = static_cast<float>(data.tiles);
-  float x = (width - tiles * kTile - (tiles - 1) * kGap) * 0.5f;
+  GameObject& row = Block(scene, body, "tiles", {inner, 112});
+  float x = (inner - tiles * kTile - (tiles - 1) * kGap) * 0.5f;
   for (int32_t i = 0; i < data.tiles; ++i, x += kTile + kGap) {
-    GameObject& tile = scene.CreateObject("tile " + std::to_string(i), &dialog);
+    GameObject& tile = scene.CreateObject("tile " + std::to_string(i), &row);
     auto& item = tile.AddComponent<OrvItemDailyReward>();
-    Panel& face = Attach<Panel>(tile, {x, 76, kTile, 112});
+    Panel& face = Attach<Panel>(tile, {x, 0, kTile, 112});
     face.background = kRowBackground;
     Image& place = AddWidget<Image>(scene, tile, "marker", {kTile - 22, 4, 18, 18});
     place.raycastTarget = false;
@@ -69,8 +73,7 @@ GameObject& BuildDailyRewards(Scene& scene, const DailyRewardData& data, GameObj
     item.textResource = Ref<Label>(&name);
     rewards.rewards.emplace_back(&item);
   }
-  PressTo(scene, dialog, "dailyreward.claim", {16, data.dialog.height - 60, width - 32, 44}, rewards,
-          &OrvDailyRewards::ClaimReward);
+  PressTo(scene, body, "dailyreward.claim", {0, 0, inner, 44}, rewards, &OrvDailyRewards::ClaimReward);
   dialog.SetActive(false);
   return holder;
 }

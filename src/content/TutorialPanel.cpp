@@ -175,15 +175,23 @@ GameObject& BuildTutorial(Scene& scene, const TutorialData& data, GameObject& in
 
   GameObject& dialog = scene.CreateObject("dialog", &holder);
   Panel& frame = dialog.AddComponent<Panel>();
-  frame.rect = data.dialog;
+  FitAsLaidOut(frame, data.dialog);  // on screen at every size and interface scale
   frame.titleKey = "tutorial.title";
   tutorial.containerTutorial = Ref<GameObject>(&dialog);
   const float width = data.dialog.width - 32;
   for (size_t i = 0; i < data.pages.size(); ++i) {
     const TutorialData::Page& page = data.pages[i];
-    GameObject& shown = scene.CreateObject("page " + std::to_string(i), &dialog);
+    // A page's words, then its buttons, one under the other; where the screen is too short for the
+    // dialog, they scroll below its title.
+    Panel& face = AddWidget<Panel>(scene, dialog, "page " + std::to_string(i), {});
+    face.background.a = 0;
+    face.raycastTarget = false;
+    FitIn(face, {});
+    GameObject& shown = face.gameObject();
+    GameObject& body = ScrollingBody(scene, shown, 44, 16, 8);
     const float buttonsTop = data.dialog.height - 16 - 52 * static_cast<float>(page.buttons.size()) + 8;
-    Label& text = AddWidget<Label>(scene, shown, "text", {16, 44, width, std::min(100.0f, buttonsTop - 56)});
+    GameObject& words = Block(scene, body, "words", {width, buttonsTop - 44 - 8});
+    Label& text = AddWidget<Label>(scene, words, "text", {0, 0, width, std::min(100.0f, buttonsTop - 56)});
     text.SetTerm(page.text);
     text.fontSize = 16;
     for (size_t b = 0; b < page.buttons.size(); ++b) {
@@ -193,7 +201,7 @@ GameObject& BuildTutorial(Scene& scene, const TutorialData& data, GameObject& in
                                             : made.does == Does::Waremine ? &VantorTutorial::StartWaremineLesson
                                             : made.does == Does::Class    ? &VantorTutorial::StartClassLesson
                                                                           : &VantorTutorial::FinishedTutorial;
-      Button& button = AddWidget<Button>(scene, shown, made.term, {16, buttonsTop + 52 * static_cast<float>(b), width, 44});
+      Button& button = AddWidget<Button>(scene, body, made.term, {0, 0, width, 44});
       button.termKey = made.term;
       button.onClick.Bind(tutorial, operation);
     }
@@ -202,7 +210,8 @@ GameObject& BuildTutorial(Scene& scene, const TutorialData& data, GameObject& in
   }
   dialog.SetActive(false);
 
-  Button& skip = AddWidget<Button>(scene, holder, "skip", data.skip);
+  Button& skip = AddWidget<Button>(scene, holder, "skip", {});
+  FitAsLaidOut(skip, data.skip);
   skip.termKey = data.skipTerm;
   skip.onClick.Bind(tutorial, &VantorTutorial::FinishedTutorial);
   tutorial.buttonSkipTutorial = Ref<GameObject>(&skip.gameObject());

@@ -41,12 +41,20 @@ inline FitToParent& FitIn(Widget& widget, Insets margin, Vec2 maxSize = {}, Vec2
   return fit;
 }
 
+// Keeps `widget`, laid out at `designed` (dp on the 1280 × 720 dp screen), at the same place in
+// proportion on other screens (between the edges, and between the HUD and the bottom), smaller
+// where the screen is, and never under the HUD.
+inline FitToParent& FitAsLaidOut(Widget& widget, Rect designed) {
+  const auto at = [](float offset, float room) { return room > 0 ? std::clamp(offset / room, 0.0f, 1.0f) : 0.0f; };
+  const float alignX = at(designed.x - 8, UiSystem::kReferenceWidth - 16 - designed.width);
+  const float alignY = at(designed.y - kBelowHud, UiSystem::kReferenceHeight - kBelowHud - 8 - designed.height);
+  return FitIn(widget, {8, 0, 8, 8}, {designed.width, designed.height}, {alignX, alignY});
+}
+
 // A dialog of `size` dp in the middle of the screen's width, `drop` dp below the HUD on the
 // 1280 × 720 dp screen and as far down in proportion on others; smaller where the screen is.
 inline FitToParent& FitDialog(Widget& dialog, Vec2 size, float drop) {
-  const float room = UiSystem::kReferenceHeight - kBelowHud - 8 - size.y;
-  const float down = room > 0 ? std::clamp(drop / room, 0.0f, 1.0f) : 0.0f;
-  return FitIn(dialog, {8, 0, 8, 8}, size, {0.5f, down});
+  return FitAsLaidOut(dialog, {(UiSystem::kReferenceWidth - size.x) * 0.5f, kBelowHud + drop, size.x, size.y});
 }
 
 template <class W>

@@ -92,9 +92,8 @@ class DailyReward : public ::testing::Test, public ColonyFixture {
 
   // The claim button as the player presses it.
   void PressClaim() {
-    Button* claim = nullptr;
-    for (GameObject* o : Rewards().dialogDailyReward->children())
-      if (o->name() == "dailyreward.claim") claim = o->GetComponent<Button>();
+    GameObject* button = Rewards().dialogDailyReward->FindChild("body/dailyreward.claim");
+    Button* claim = button ? button->GetComponent<Button>() : nullptr;
     ASSERT_NE(claim, nullptr);
     claim->Click();
   }

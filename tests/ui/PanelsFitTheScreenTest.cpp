@@ -8,6 +8,8 @@
 
 #include "ui/SettingsFixture.h"
 #include "ui/UIBuilding.h"
+#include "engagement/OrvDailyRewards.h"
+#include "engagement/VantorTutorial.h"
 
 namespace vantor {
 namespace {
@@ -23,11 +25,16 @@ struct ScreenCase {
 
 class PanelsFit : public SettingsScene {
  protected:
-  // Every panel of the close-all, with its path for the messages.
+  // Every panel of the close-all, and the dialogs that open by themselves (the tutorial's, with
+  // its opening page, and the daily reward's), with its path for the messages.
   std::vector<std::pair<std::string, GameObject*>> Panels() const {
     std::vector<std::pair<std::string, GameObject*>> out;
+    std::vector<GameObject*> all;
     for (const Ref<GameObject>& p : UIBuilding::current->containersUI)
-      if (p) out.emplace_back((p->parent() ? p->parent()->name() + "/" : std::string()) + p->name(), p.get());
+      if (p) all.push_back(p.get());
+    all.push_back(VantorTutorial::current->containerTutorial.get());
+    all.push_back(OrvDailyRewards::current->dialogDailyReward.get());
+    for (GameObject* p : all) out.emplace_back((p->parent() ? p->parent()->name() + "/" : std::string()) + p->name(), p);
     return out;
   }
 
